@@ -1,0 +1,176 @@
+// Start-up of a run (options, files, banner), the translation-unit loop and
+// the clean-up that ends every run.
+#include "getsym.h"
+#include "vonk.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <vector>
+
+namespace vonk {
+
+const char *const program_name = "vonk";
+const char *const version_text = "1.0";
+const char *const release_date_text = "Dec 2024";
+
+namespace {
+
+// Owned copies of option words taken from VONK; they must outlive the run's
+// string settings, which point into them.
+std::vector<char> environment_words;
+
+// Cuts the value of VONK into words at blanks and tabs and handles each one.
+void environment_options()
+{
+    const char *value = std::getenv("VONK");
+    if (!value)
+        return;
+    environment_words.assign(value, value + std::strlen(value) + 1);
+    char *p = environment_words.data();
+    for (;;) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (!*p)
+            break;
+        char *word = p;
+        while (*p && *p != ' ' && *p != '\t')
+            ++p;
+        bool last = *p == '\0';
+        *p = '\0';
+        option_word(word);
+        if (last)
+            break;
+        ++p;
+    }
+}
+
+// Options anywhere on the command line; returns the remaining file names.
+std::vector<const char *> command_line_options(int argc, char **argv)
+{
+    std::vector<const char *> names;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-')
+            option_word(argv[i]);
+        else
+            names.push_back(argv[i]);
+    }
+    return names;
+}
+
+// Opens the input and output files named on the command line.
+void open_files(const std::vector<const char *> &names)
+{
+    if (names.size() > 3) {
+        report_message(151);
+        end_run(1);
+    }
+    if (!names.empty()) {
+        input_name = names[0];
+        struct stat info;
+        FILE *f = nullptr;
+        if (stat(input_name, &info) == 0 && !S_ISDIR(info.st_mode))
+            f = std::fopen(input_name, "rb");
+        if (!f) {
+            report_message(162, input_name);
+            end_run(1);
+        }
+        in_stream = f;
+        current_file = input_name;
+    }
+    if (names.size() >= 2) {
+        FILE *f = std::fopen(names[1], "w");
+        if (!f) {
+            report_message(163, names[1]);
+            end_run(1);
+        }
+        out_stream = f;
+    }
+    // A third name, the listing file, is accepted; no listing is produced.
+}
+
+// Puts every piece of program-wide state back to its initial value.
+void reset_run_state()
+{
+    set_default_settings();
+    in_stream = stdin;
+    out_stream = stdout;
+    msg_stream = stderr;
+    input_name = nullptr;
+    current_file = "<stdin>";
+    current_line = 0;
+    error_count = 0;
+    suppress_count = 0;
+    label_counter = 1;
+    pool_mode = pool_global;
+    reset_message_state();
+}
+
+// Closes the files of the run; a failed write of the output ends with status 1.
+int close_files(int status)
+{
+    if (out_stream && out_stream != stdout) {
+        if (std::fclose(out_stream) != 0 && status == 0) {
+            out_stream = nullptr;
+            report_message(170);
+            status = 1;
+        }
+    } else if (out_stream && std::fflush(out_stream) != 0 && status == 0) {
+        report_message(170);
+        status = 1;
+    }
+    out_stream = nullptr;
+    if (in_stream && in_stream != stdin)
+        std::fclose(in_stream);
+    in_stream = nullptr;
+    std::fflush(msg_stream);
+    return status;
+}
+
+} // namespace
+
+void compile_unit()
+{
+    pool_mode = pool_global;
+    label_counter = 1;
+    // Declarations are not parsed yet: the unit is read token by token to the
+    // end of the file, which reports every lexical problem; no assembly is
+    // written for it.
+    while (lastst != tk_eof) {
+        if (lastst == tk_semicolon)
+            report_message(101);
+        read_token();
+    }
+}
+
+int compiler_main(int argc, char **argv)
+{
+    reset_run_state();
+    int status = 0;
+    try {
+        environment_options();
+        std::vector<const char *> names = command_line_options(argc, argv);
+        open_files(names);
+        if (opt_v)
+            print_msg("%s v%s (%s)%s", program_name, version_text, release_date_text, "\n");
+        if (opt_trad)
+            opt_obsolete = 0;
+        init_lexer();
+        read_token();
+        compile_unit();
+        status = error_count > 0 ? 1 : 0;
+    } catch (const run_end &end) {
+        status = end.status;
+    }
+    try {
+        status = close_files(status);
+    } catch (const run_end &end) {
+        status = end.status;
+    }
+    release_lexer();
+    pool_release_local();
+    pool_release_global();
+    return status;
+}
+
+} // namespace vonk
