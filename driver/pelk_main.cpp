@@ -1,0 +1,3 @@
+#include "pelk.h"
+
+int main(int argc, char **argv) { return pelk::pelk_main(argc, argv); }

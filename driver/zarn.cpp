@@ -1,0 +1,456 @@
+#include "zarn.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace zarn {
+
+phase_row phase_table[phase_rows];
+settings_rec settings;
+std::vector<std::string> file_list;
+
+namespace {
+
+const char usage_line[] = "useage: zarn [options] filename[s]\n";
+
+// Default program, the variable that overrides it, and output extension.
+struct phase_default {
+    const char *program;
+    const char *env;
+    const char *extension;
+};
+
+const phase_default phase_defaults[phase_rows] = {
+    {"", nullptr, ""},
+    {"pelk", "ZARN_CPP", "i"},
+    {"vonk", "ZARN_VONK", "s"},
+    {"tesk", "ZARN_ASM", "o"},
+    {"", nullptr, ""},
+    {"", nullptr, ""},
+    {"lunk", "ZARN_LD", ""},
+    {"", nullptr, ""},
+    {"", nullptr, ""},
+    {"", nullptr, ""},
+};
+
+using enum option_action;
+
+// Looked up in this order; the first name that is a prefix of the
+// argument decides, so longer names stand before their prefixes.
+const option_entry option_table[] = {
+    {"%", runtime_env},        {"=", runtime_env},        {"A", to_asm},
+    {"BUFL", ld_third},        {"BUFP", ld_third},        {"bufl", ld_third},
+    {"bufp", ld_third},        {"CRF", ld_third},         {"C", to_cpp},
+    {"crf", ld_third},         {"c", assemble_only},      {"DEBUG", debug},
+    {"DRLL_LIBS", drll},       {"D", to_cpp_join},        {"debug", debug},
+    {"d", to_cpp},             {"error", to_vonk},        {"extern", to_vonk},
+    {"E", preprocess_only},    {"fpu", unsupported},      {"frame", to_vonk},
+    {"GWASS", unsupported},    {"gwass", unsupported},    {"g", to_vonk},
+    {"H", ignored},            {"h", ignored},            {"I", to_cpp_join},
+    {"icode", to_vonk},        {"i", to_cpp_join},        {"L", ld_third},
+    {"lattice", to_vonk},      {"list", to_vonk},         {"l", ld_second},
+    {"MM", to_cpp},            {"M", to_cpp},             {"maxerr", to_vonk},
+    {"m", ld_third},           {"N", to_asm},             {"noformat", to_vonk},
+    {"noopt", to_vonk},        {"nopeep", to_vonk},       {"noreg", to_vonk},
+    {"nostdinc", to_cpp},      {"nostackopt", ignored},   {"nowarn", to_vonk},
+    {"O", to_vonk},            {"o", ld_third_join},      {"P", to_cpp},
+    {"pedantic", to_cpp},      {"peep", to_vonk},         {"p", preprocess_only},
+    {"opt", to_vonk},          {"QMAC", unsupported},     {"qmac", unsupported},
+    {"Qtrad", trad},           {"Quchar", uchar},         {"Q", q_to_vonk},
+    {"reg", to_vonk},          {"R", ld_third_join},      {"r", rll},
+    {"SYM", ld_third},         {"S", compile_only},       {"stackcheck", to_vonk},
+    {"stackopt", to_vonk},     {"sym", ld_third},         {"s", ld_third_join},
+    {"TMP", tmp_all},          {"TRAD", trad},            {"tmp", tmp},
+    {"trace", to_vonk},        {"trad", trad},            {"trigraphs", to_cpp},
+    {"UNPROTO", ignored},      {"U", to_cpp},             {"uchar", uchar},
+    {"undef", to_cpp},         {"unproto", ignored},      {"u", ignored},
+    {"v", verbose_fwd},        {"V", verbose},            {"warn", to_vonk},
+    {"Xa", x_ansi},            {"Xc", x_conform},         {"Xt", x_trad},
+    {"Y", phase_dir},          {"y", phase_dir},
+};
+
+// Ends the run with a status; caught in zarn_main.
+struct run_end {
+    int status;
+};
+
+[[noreturn]] void end_run(int status) { throw run_end{status}; }
+
+// Status of the most recent phase that failed (0 when none did).
+int failed_status = 0;
+
+// A variable that is set but empty counts as not set.
+std::string env_value(const char *name) {
+    const char *v = getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string join_words(const std::vector<std::string> &words) {
+    std::string s;
+    for (const auto &w : words) {
+        if (!s.empty()) s += ' ';
+        s += w;
+    }
+    return s;
+}
+
+// The program of a row, run from VONKPATH when that is set.
+std::string program_path(int row) {
+    const std::string &dir = settings.vonk_path;
+    std::string prog = phase_table[row].program;
+    if (dir.empty()) return prog;
+    return dir.back() == '/' ? dir + prog : dir + "/" + prog;
+}
+
+// Applies one option entry to args[i]; may consume the next argument.
+void apply_option(const option_entry &e, const std::vector<std::string> &args, size_t &i) {
+    const std::string &arg = args[i];
+    const std::string rest = arg.substr(1 + strlen(e.name));
+    const bool has_next = i + 1 < args.size();
+    switch (e.action) {
+    case to_cpp: add_option(phase_cpp, arg); break;
+    case to_cpp_join:
+        if (rest.empty() && has_next) add_option(phase_cpp, arg + args[++i]);
+        else add_option(phase_cpp, arg);
+        break;
+    case to_vonk: add_option(phase_vonk, arg); break;
+    case q_to_vonk: add_option(phase_vonk, "-" + arg.substr(2)); break;
+    case trad:
+        add_option(phase_cpp, "-U__STDC__");
+        add_option(phase_vonk, arg);
+        break;
+    case uchar:
+        add_option(phase_cpp, "-D__CHAR_UNSIGNED__");
+        add_option(phase_vonk, arg);
+        break;
+    case to_asm: add_option(phase_asm, arg); break;
+    case ld_third: add_option(phase_ld_third, arg); break;
+    case ld_second: add_option(phase_ld_second, arg); break;
+    case ld_third_join:
+        if (rest.empty() && has_next) add_option(phase_ld_third, arg + args[++i]);
+        else add_option(phase_ld_third, arg);
+        break;
+    case debug:
+        add_option(phase_ld_third, arg);
+        if (has_next && args[i + 1].compare(0, 1, "-") != 0) add_option(phase_ld_third, args[++i]);
+        break;
+    case drll:
+        ++settings.rll_count;
+        add_option(phase_cpp, arg);
+        break;
+    case rll:
+        add_option(phase_cpp, "-DRLL_LIBS");
+        ++settings.rll_count;
+        if (rest.empty() && has_next) ++i;
+        break;
+    case runtime_env:
+        for (int row : {phase_cpp, phase_vonk, phase_asm, phase_ld_first}) add_option(row, arg.substr(1));
+        break;
+    case verbose_fwd:
+        ++settings.verbose;
+        for (int row : {phase_cpp, phase_vonk, phase_asm, phase_ld_first}) add_option(row, arg);
+        break;
+    case verbose: ++settings.verbose; break;
+    case preprocess_only:
+        add_option(phase_cpp, arg);
+        settings.last_phase = phase_cpp;
+        settings.link = false;
+        break;
+    case compile_only:
+        settings.last_phase = phase_vonk;
+        settings.link = false;
+        break;
+    case assemble_only:
+        settings.last_phase = phase_asm;
+        settings.link = false;
+        break;
+    case x_ansi:
+        add_option(phase_ld_third, "-lxa");
+        add_option(phase_cpp, "-D__STDC__=0");
+        add_option(phase_cpp, "-trigraphs");
+        break;
+    case x_conform:
+        add_option(phase_vonk, "-obsolete");
+        // Defined as empty: the word a command line would carry.
+        for (const char *w : {"-pedantic", "-D__STRICT_ANSI__=", "-D__STDC__=1", "-trigraphs"})
+            add_option(phase_cpp, w);
+        add_option(phase_ld_third, "-lxc");
+        break;
+    case x_trad:
+        add_option(phase_ld_third, "-lxt");
+        add_option(phase_cpp, "-D__STDC__=0");
+        break;
+    case phase_dir: settings.phase_dir = arg.substr(2); break;
+    case tmp_all:
+        settings.tmp_all = true;
+        [[fallthrough]];
+    case tmp:
+        if (arg.back() != '_') settings.tmp_dir = rest;
+        break;
+    case ignored: break;
+    case unsupported:
+        fputs(usage_line, stderr);
+        end_run(255);
+    }
+}
+
+// How one file goes through the phases.
+struct file_job {
+    std::string name;             // as given by the user
+    int first_phase = 0;
+    bool skip_compiler = false;   // assembler source that is preprocessed
+    bool x_file = false;          // its preprocessor output is ".s"
+    bool object = false;          // an ".o" file: no phase runs
+};
+
+// First byte of a file is "#" (an assembler source to preprocess).
+bool starts_with_hash(const std::string &name) {
+    FILE *f = fopen(name.c_str(), "rb");
+    if (!f) return false;
+    int c = fgetc(f);
+    fclose(f);
+    return c == '#';
+}
+
+// Sorts a file by its one-letter extension; ends the run on a bad name.
+file_job classify_file(const std::string &name) {
+    file_job job;
+    job.name = name;
+    if (name.size() < 2 || name[name.size() - 2] != '.') {
+        fprintf(stderr, "Filename '%s' has no extension\n", name.c_str());
+        end_run(1);
+    }
+    const char letter = name.back();
+    switch (tolower(static_cast<unsigned char>(letter))) {
+    case 'c': job.first_phase = phase_cpp; break;
+    case 'i': job.first_phase = phase_vonk; break;
+    case 's':
+        job.first_phase = phase_asm;
+        if (starts_with_hash(name)) {
+            job.first_phase = phase_cpp;
+            job.skip_compiler = true;
+        }
+        break;
+    case 'x':
+        job.first_phase = phase_cpp;
+        job.skip_compiler = true;
+        job.x_file = true;
+        break;
+    case 'o': job.object = true; break;
+    default:
+        fprintf(stderr, "Unknown extension '_%c'\n", letter);
+        end_run(1);
+    }
+    return job;
+}
+
+// Extension of what a phase writes for this file.
+std::string extension_for(const file_job &job, int phase) {
+    if (phase == phase_cpp && job.x_file) return "s";
+    return phase_table[phase].extension;
+}
+
+// Output name of a phase: the last phase writes beside the user's file, an
+// earlier phase in the current directory under the input's base name; the
+// extension is replaced, and intermediate files (or all, with -TMP) go to
+// the temporary directory.
+std::string output_name(const file_job &job, int phase, const std::string &input, int last) {
+    std::string name = phase == last ? job.name : base_name(input);
+    const std::string ext = extension_for(job, phase);
+    const size_t dot = name.find_last_of("._");
+    name = dot == std::string::npos ? name + "." + ext : name.substr(0, dot + 1) + ext;
+    if (ext != extension_for(job, last) || settings.tmp_all) {
+        const std::string base = base_name(name);
+        std::string path = settings.tmp_dir;
+        if (!path.empty() && path.back() != '/' && base.compare(0, 1, "/") != 0) path += '/';
+        path += base;
+        if (path.size() >= 60) {
+            errno = ENAMETOOLONG;
+            perror("Addpart len");
+            end_run(5);
+        }
+        name = path;
+    }
+    return name;
+}
+
+// Runs one phase: program, input, output, then the phase's option words and
+// the words that apply to this file only.
+int run_phase(int phase, const std::string &input, const std::string &output,
+              const std::vector<std::string> &extra) {
+    const std::string prog = program_path(phase);
+    std::vector<std::string> options = phase_table[phase].options;
+    options.insert(options.end(), extra.begin(), extra.end());
+    if (settings.verbose > 0)
+        fprintf(stderr, "  %s '%s %s %s'\n", prog.c_str(), join_words(options).c_str(), input.c_str(),
+                output.c_str());
+    std::vector<std::string> argv = {prog, input, output};
+    argv.insert(argv.end(), options.begin(), options.end());
+    return run_program(argv, "zarn");
+}
+
+// Takes one file through its phases and queues its object for the link.
+void process_file(const std::string &name) {
+    const file_job job = classify_file(name);
+    if (job.object) {
+        add_option(phase_ld_first, name);
+        return;
+    }
+    const int last = settings.last_phase < phase_asm ? settings.last_phase : phase_asm;
+    // An assembler source that is preprocessed must come out without line
+    // markers; only its own run gets "-P".
+    const std::vector<std::string> asm_cpp = {"-P"};
+    const std::vector<std::string> none;
+    std::string current = name;
+    bool intermediate = false;
+    for (int phase = job.first_phase; phase <= last; ++phase) {
+        if (phase == phase_vonk && job.skip_compiler) continue;
+        const std::string output = output_name(job, phase, current, last);
+        const int status =
+            run_phase(phase, current, output, phase == phase_cpp && job.skip_compiler ? asm_cpp : none);
+        if (status != 0) {
+            failed_status = status;
+            remove(output.c_str());
+            settings.link = false;
+            return;
+        }
+        if (intermediate) remove(current.c_str());
+        current = output;
+        intermediate = true;
+    }
+    if (settings.link) {
+        add_option(phase_ld_first, current);
+        add_option(phase_delete, current);
+    }
+}
+
+// Runs the linker over groups 6, 8 and 7; deletes the objects this run made
+// when it succeeds.
+int run_linker() {
+    const std::string prog = program_path(phase_ld_first);
+    std::vector<std::string> args;
+    for (int row : {phase_ld_first, phase_ld_second, phase_ld_third})
+        args.insert(args.end(), phase_table[row].options.begin(), phase_table[row].options.end());
+    if (settings.verbose > 0) fprintf(stderr, "  %s '%s'\n", prog.c_str(), join_words(args).c_str());
+    args.insert(args.begin(), prog);
+    const int status = run_program(args, "zarn");
+    if (status != 0) {
+        fputs("Link failed\n", stderr);
+        return status;
+    }
+    for (const auto &f : phase_table[phase_delete].options) remove(f.c_str());
+    return 0;
+}
+
+} // namespace
+
+void reset_state() {
+    for (int row = 0; row < phase_rows; ++row) {
+        const phase_default &d = phase_defaults[row];
+        phase_row &r = phase_table[row];
+        r.options.clear();
+        r.extension = d.extension;
+        r.program = d.program;
+        if (d.env) {
+            std::string v = env_value(d.env);
+            if (!v.empty()) r.program = v;
+        }
+    }
+    settings = settings_rec{};
+    settings.phase_dir = env_value("ZARN_PATH");
+    settings.vonk_path = env_value("VONKPATH");
+    file_list.clear();
+    failed_status = 0;
+}
+
+std::vector<std::string> split_zarn_opts(const std::string &text) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        const char c = text[i];
+        size_t end;
+        size_t start = i;
+        if (c == '"' || c == '\'') {
+            start = i + 1;
+            end = text.find(c, start);
+            if (end == std::string::npos) end = n;
+            words.push_back(text.substr(start, end - start));
+            i = end < n ? end + 1 : n;
+            continue;
+        }
+        if (c == '\\') start = i + 1;
+        end = text.find(' ', start);
+        if (end == std::string::npos) end = n;
+        words.push_back(text.substr(start, end - start));
+        i = end;
+    }
+    return words;
+}
+
+const option_entry *find_option(const std::string &arg) {
+    for (const auto &e : option_table)
+        if (arg.compare(1, strlen(e.name), e.name) == 0) return &e;
+    return nullptr;
+}
+
+void add_option(int row, const std::string &word) { phase_table[row].options.push_back(word); }
+
+void process_arguments(const std::vector<std::string> &args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg.compare(0, 1, "-") != 0) {
+            file_list.push_back(arg);
+            continue;
+        }
+        const option_entry *e = find_option(arg);
+        if (!e) {
+            fprintf(stderr, "option '%s' not recognised - ignored\n", arg.c_str());
+            continue;
+        }
+        apply_option(*e, args, i);
+    }
+}
+
+std::string base_name(const std::string &path) {
+    const size_t sep = path.find_last_of("/:");
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+int zarn_main(int argc, char **argv) {
+    try {
+        reset_state();
+        std::vector<std::string> args = split_zarn_opts(env_value("ZARN_OPTS"));
+        for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+        process_arguments(args);
+        if (file_list.empty()) {
+            fputs("No filenames to compile\n", stderr);
+            return 1;
+        }
+        if (!settings.phase_dir.empty() && settings.phase_dir.back() != '_') {
+            fprintf(stderr, "Directory for VONK phases (%s) must end in _\n", settings.phase_dir.c_str());
+            return 1;
+        }
+        if (settings.rll_count != 0) add_option(phase_ld_second, "-rc");
+        for (const auto &f : file_list) process_file(f);
+        if (settings.link) return run_linker();
+        // Every phase that ran succeeded, or the most recent failure: a
+        // failure of an earlier file is not hidden by later successes.
+        return failed_status;
+    } catch (const run_end &e) {
+        return e.status;
+    } catch (const std::bad_alloc &) {
+        fputs("Failure extending option buffers\n", stderr);
+        return 1;
+    }
+}
+
+} // namespace zarn
