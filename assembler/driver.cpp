@@ -1,0 +1,167 @@
+// The command line, the main flow and the three ways of reporting an error.
+#include "tesk.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace tesk {
+
+run_settings settings;
+unsigned line_number = 1;
+bool failed = false;
+bool reported = false;
+
+namespace {
+
+constexpr int VERSION_MAJOR = 1;
+constexpr int VERSION_MINOR = 0;
+
+FILE *object_file = nullptr;
+
+void print_message(unsigned line, const std::string &text) {
+    std::string m = "TESK: ";
+    if (line) m += "line " + std::to_string(line) + ": ";
+    m += "( " + text + " )\n";
+    fputs(m.c_str(), stderr);
+}
+
+void remove_object() {
+    if (object_file) {
+        fclose(object_file);
+        object_file = nullptr;
+        std::remove(settings.object_name.c_str());
+    }
+}
+
+int usage() {
+    fputs("usage: tesk [-N] source [-o object]\n", stderr);
+    return 1;
+}
+
+// Fills the settings from the arguments; false on a usage error.
+bool parse_command_line(int argc, char **argv) {
+    int plain = 0;
+    bool object_set = false;
+    for (int i = 1; i < argc; ++i) {
+        const char *a = argv[i];
+        if (a[0] == '-') {
+            if (!strcmp(a, "-8")) settings.short_names = true;
+            else if (!strcmp(a, "-L")) settings.local_level = 1;
+            else if (a[1] == 'L' && a[2] >= '0' && a[2] <= '9' && !a[3]) settings.local_level = a[2] - '0';
+            else if (!strcmp(a, "-N") || !strcmp(a, "-n")) settings.optimise = false;
+            else if (!strcmp(a, "-V") || !strcmp(a, "-v"))
+                fprintf(stderr, "Orlin Assembler, Version %d.%d\n", VERSION_MAJOR, VERSION_MINOR);
+            else if (!strcmp(a, "-l") || !strcmp(a, "-u")) {
+            } else if (!strcmp(a, "-o")) {
+                if (++i >= argc) return false;
+                settings.object_name = argv[i];
+                object_set = true;
+            } else if (!strcmp(a, "-s")) {
+                ++i;
+            } else {
+                return false;
+            }
+            continue;
+        }
+        if (plain == 0) settings.source_name = a;
+        else if (plain == 1 && !object_set) {
+            settings.object_name = a;
+            object_set = true;
+        } else {
+            return false;
+        }
+        ++plain;
+    }
+    if (settings.source_name.empty()) return false;
+    if (!object_set) {
+        std::string base = settings.source_name;
+        size_t slash = base.rfind('/');
+        if (slash != std::string::npos) base.erase(0, slash + 1);
+        if (base.size() < 2 || base.compare(base.size() - 2, 2, ".s") != 0) return false;
+        base.back() = 'o';
+        settings.object_name = base;
+    }
+    return true;
+}
+
+void reset_run() {
+    settings = run_settings{};
+    line_number = 1;
+    failed = false;
+    reported = false;
+    object_file = nullptr;
+    symbols_reset();
+    lexer_reset();
+}
+
+} // namespace
+
+void asm_line_error(const char *text) {
+    if (!reported) fprintf(stderr, "kask: line %u ( %s )\n", line_number, text);
+    reported = true;
+    failed = true;
+    throw line_abort{};
+}
+
+void asm_fatal(unsigned line, const std::string &text) {
+    print_message(line, text);
+    failed = true;
+    throw fatal_abort{};
+}
+
+void asm_report(unsigned line, const std::string &text) {
+    print_message(line, text);
+    failed = true;
+}
+
+int run(int argc, char **argv) {
+    reset_run();
+    if (!parse_command_line(argc, argv)) return usage();
+    try {
+        std::string text;
+        {
+            FILE *src = fopen(settings.source_name.c_str(), "rb");
+            if (!src) asm_fatal(0, "can't open source file for reading");
+            char buf[65536];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, src)) > 0) text.append(buf, n);
+            bool bad = ferror(src) != 0;
+            fclose(src);
+            if (bad) asm_fatal(0, "can't open source file for reading");
+        }
+        reader_init(std::move(text));
+        object_file = fopen(settings.object_name.c_str(), "wb");
+        if (!object_file) asm_fatal(0, "can't open object file for writing");
+        assemble_source();
+        if (!failed) {
+            if (settings.optimise) optimise_branches();
+            std::string module = write_object();
+            if (!failed) {
+                if (fwrite(module.data(), 1, module.size(), object_file) != module.size() || fflush(object_file) != 0)
+                    asm_fatal(0, "trouble writing object file");
+            }
+        }
+    } catch (const fatal_abort &) {
+        remove_object();
+        return 1;
+    } catch (const std::bad_alloc &) {
+        print_message(0, "out of memory");
+        remove_object();
+        return 1;
+    }
+    if (failed) {
+        remove_object();
+        return 1;
+    }
+    if (fclose(object_file) != 0) {
+        object_file = nullptr;
+        print_message(0, "trouble writing object file");
+        std::remove(settings.object_name.c_str());
+        return 1;
+    }
+    object_file = nullptr;
+    return 0;
+}
+
+} // namespace tesk

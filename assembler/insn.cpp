@@ -1,0 +1,715 @@
+// The instruction table, mnemonic lookup, operand parsing, row matching and
+// the template encoder.
+#include "tesk.h"
+
+#include <cstring>
+#include <unordered_map>
+
+namespace tesk {
+
+namespace {
+constexpr uint8_t B = 1, W = 2, L = 4;
+}
+
+// Rows 4 to 161 are sorted by pattern; rows with equal patterns are
+// alternatives tried in order. Row 0 (conditional branches) and row 2 (set on
+// condition) are reached only when no other pattern matches. The rows that
+// shift by an immediate count carry the quick flag: the count field holds 1 to 8.
+const insn_entry insn_table[INSN_ROWS] = {
+    {"b$c$s", 0x8380, 0x0000, B | W, "x6$c%0d", 0x88},
+    {nullptr, 0, 0, 0, nullptr, 0},
+    {"s$C$s", 0x80fe, 0x0000, B, "x5$c11%0e", 0x01},
+    {nullptr, 0, 0, 0, nullptr, 0},
+    {"abcd$s", 0x0002, 0x0002, B, "xc%1ro40%r", 0x01},
+    {"abcd$s", 0x0020, 0x0020, B, "xc%1ro41%r", 0x01},
+    {"add$s", 0x0400, 0x80fe, B | W | L, "x5%q0$s%1e", 0x12},
+    {"add$s", 0x0400, 0x0001, W | L, "x5%q0$s%1e", 0x12},
+    {"add$s", 0x0400, 0x80fc, B | W | L, "x06$s%1e", 0x02},
+    {"add$s", 0x87ff, 0x0001, W, "xd%1ro3%e", 0x02},
+    {"add$s", 0x87ff, 0x0001, L, "xd%1ro7%e", 0x02},
+    {"add$s", 0x87fe, 0x0002, B | W | L, "xd%1r0$s%e", 0x02},
+    {"add$s", 0x0001, 0x0002, W | L, "xd%1r0$s%e", 0x02},
+    {"add$s", 0x0002, 0x80fc, B | W | L, "xd%r1$s%1e", 0x02},
+    {"adda$s", 0x87ff, 0x0001, W, "xd%1ro3%e", 0x02},
+    {"adda$s", 0x87ff, 0x0001, L, "xd%1ro7%e", 0x02},
+    {"addi$s", 0x0400, 0x80fe, B | W | L, "x06$s%1e", 0x02},
+    {"addq$s", 0x0400, 0x80fe, B | W | L, "x5%q0$s%1e", 0x12},
+    {"addq$s", 0x0400, 0x0001, W | L, "x5%q0$s%1e", 0x12},
+    {"addx$s", 0x0002, 0x0002, B | W | L, "xd%1r1$so0%r", 0x02},
+    {"addx$s", 0x0020, 0x0020, B | W | L, "xd%1r1$so1%r", 0x02},
+    {"and$s", 0x0400, 0x80fc, B | W | L, "x02$s%1e", 0x02},
+    {"and$s", 0x87fe, 0x0002, B | W | L, "xc%1r0$s%e", 0x02},
+    {"and$s", 0x0002, 0x80fc, B | W | L, "xc%r1$s%1e", 0x02},
+    {"and$s", 0x0400, 0x1000, B, "x023c", 0x01},
+    {"and$s", 0x0400, 0x2000, W, "x027c", 0x02},
+    {"andi$s", 0x0400, 0x80fe, B | W | L, "x02$s%1e", 0x02},
+    {"andi$s", 0x0400, 0x1000, B, "x023c", 0x01},
+    {"andi$s", 0x0400, 0x2000, W, "x027c", 0x02},
+    {"as$d$s", 0x0002, 0x0002, B | W | L, "xe%r$d$so4%1r", 0x02},
+    {"as$d$s", 0x0400, 0x0002, B | W | L, "xe%q$d$so0%1r", 0x12},
+    {"as$d$s", 0x80fc, 0x0000, W, "xeo0$d11%e", 0x02},
+    {"bchg$s", 0x0002, 0x0002, L, "x0%ro5%1e", 0x04},
+    {"bchg$s", 0x0002, 0x80fc, B, "x0%ro5%1e", 0x01},
+    {"bchg$s", 0x0400, 0x0002, L, "x0o41%1e%0L", 0x04},
+    {"bchg$s", 0x0400, 0x80fc, B, "x0o41%1e%0L", 0x01},
+    {"bclr$s", 0x0002, 0x0002, L, "x0%ro6%1e", 0x04},
+    {"bclr$s", 0x0002, 0x80fc, B, "x0%ro6%1e", 0x01},
+    {"bclr$s", 0x0400, 0x0002, L, "x0o42%1e%0L", 0x04},
+    {"bclr$s", 0x0400, 0x80fc, B, "x0o42%1e%0L", 0x01},
+    {"bra$s", 0x8380, 0x0000, B | W, "x60%d", 0x88},
+    {"bset$s", 0x0002, 0x0002, L, "x0%ro7%1e", 0x04},
+    {"bset$s", 0x0002, 0x80fc, B, "x0%ro7%1e", 0x01},
+    {"bset$s", 0x0400, 0x0002, L, "x0o43%1e%0L", 0x04},
+    {"bset$s", 0x0400, 0x80fc, B, "x0o43%1e%0L", 0x01},
+    {"bsr$s", 0x8380, 0x0000, B | W, "x61%d", 0x88},
+    {"btst$s", 0x0002, 0x0002, L, "x0%ro4%1e", 0x04},
+    {"btst$s", 0x0002, 0x83fc, B, "x0%ro4%1e", 0x01},
+    {"btst$s", 0x0400, 0x0002, L, "x0o40%1e%0L", 0x04},
+    {"btst$s", 0x0400, 0x83fc, B, "x0o40%1e%0L", 0x01},
+    {"chk$s", 0x87fe, 0x0002, W, "x4%1ro6%e", 0x02},
+    {"clr$s", 0x0001, 0x0000, W, "x9%ro3%e", 0x02},
+    {"clr$s", 0x0001, 0x0000, L, "x9%ro7%e", 0x02},
+    {"clr$s", 0x80fe, 0x0000, B | W | L, "x42$s%e", 0x02},
+    {"cmp$s", 0x87ff, 0x0001, W, "xb%1ro3%e", 0x02},
+    {"cmp$s", 0x87ff, 0x0001, L, "xb%1ro7%e", 0x02},
+    {"cmp$s", 0x0400, 0x80fc, B | W | L, "x0c$s%1e", 0x02},
+    {"cmp$s", 0x87fe, 0x0002, B | W | L, "xb%1r0$s%e", 0x02},
+    {"cmp$s", 0x0001, 0x0002, W | L, "xb%1r0$s%e", 0x02},
+    {"cmp$s", 0x0010, 0x0010, B | W | L, "xb%1r1$so1%r", 0x02},
+    {"cmpa$s", 0x87ff, 0x0001, W, "xb%1ro3%e", 0x02},
+    {"cmpa$s", 0x87ff, 0x0001, L, "xb%1ro7%e", 0x02},
+    {"cmpi$s", 0x0400, 0x80fe, B | W | L, "x0c$s%1e", 0x02},
+    {"cmpm$s", 0x0010, 0x0010, B | W | L, "xb%1r1$so1%r", 0x02},
+    {"db$C$s", 0x0002, 0x8380, W, "x5$c1x9%r%D", 0x8a},
+    {"divs$s", 0x87fe, 0x0002, W, "x8%1ro7%e", 0x02},
+    {"divu$s", 0x87fe, 0x0002, W, "x8%1ro3%e", 0x02},
+    {"eor$s", 0x0400, 0x80fe, B | W | L, "x0a$s%1e", 0x02},
+    {"eor$s", 0x0002, 0x80fe, B | W | L, "xb%r1$s%1e", 0x02},
+    {"eor$s", 0x0400, 0x1000, B, "x0a3c", 0x01},
+    {"eor$s", 0x0400, 0x2000, W, "x0a7c", 0x02},
+    {"eori$s", 0x0400, 0x80fe, B | W | L, "x0a$s%1e", 0x02},
+    {"eori$s", 0x0400, 0x1000, B, "x0a3c", 0x01},
+    {"eori$s", 0x0400, 0x2000, W, "x0a7c", 0x02},
+    {"exg$s", 0x0001, 0x0001, L, "xc%ro51%1r", 0x04},
+    {"exg$s", 0x0002, 0x0002, L, "xc%ro50%1r", 0x04},
+    {"exg$s", 0x0001, 0x0002, L, "xc%1ro61%r", 0x04},
+    {"exg$s", 0x0002, 0x0001, L, "xc%ro61%1r", 0x04},
+    {"ext$s", 0x0002, 0x0000, W, "x4o420%r", 0x02},
+    {"ext$s", 0x0002, 0x0000, L, "x4o430%r", 0x04},
+    {"jmp$s", 0x83cc, 0x0000, 0, "x4o73%e", 0x08},
+    {"jsr$s", 0x8380, 0x0000, B | W, "x61%d", 0x88},
+    {"jsr$s", 0x83cc, 0x0000, 0, "x4o72%e", 0x08},
+    {"lea$s", 0x83cc, 0x0001, L, "x4%1ro7%e", 0x04},
+    {"link", 0x0001, 0x0400, 0, "x4o712%r%L", 0x00},
+    {"ls$d$s", 0x0002, 0x0002, B | W | L, "xe%r$d$so5%1r", 0x02},
+    {"ls$d$s", 0x0400, 0x0002, B | W | L, "xe%q$d$so1%1r", 0x12},
+    {"ls$d$s", 0x80fc, 0x0000, W, "xeo1$d11%e", 0x02},
+    {"move$s", 0x0400, 0x0002, L, "x7%1r0%k", 0x44},
+    {"move$s", 0x87ff, 0x0001, W, "x3%1ro1%e", 0x02},
+    {"move$s", 0x87ff, 0x0001, L, "x2%1ro1%e", 0x04},
+    {"move$s", 0x87fe, 0x80fe, W, "x3%1f%e", 0x02},
+    {"move$s", 0x87fe, 0x80fe, L, "x2%1f%e", 0x04},
+    {"move$s", 0x87fe, 0x80fe, B, "x1%1f%e", 0x01},
+    {"move$s", 0x0001, 0x80fe, W, "x3%1f%e", 0x02},
+    {"move$s", 0x0001, 0x80fe, L, "x2%1f%e", 0x04},
+    {"move$s", 0x87fe, 0x1000, W, "x4o23%e", 0x02},
+    {"move$s", 0x87fe, 0x2000, W, "x4o33%e", 0x02},
+    {"move$s", 0x2000, 0x80fe, W, "x4o03%1e", 0x02},
+    {"move$s", 0x0800, 0x0001, L, "x4o715%1r", 0x04},
+    {"move$s", 0x0001, 0x0800, L, "x4o714%r", 0x04},
+    {"movea$s", 0x87ff, 0x0001, W, "x3%1ro1%e", 0x02},
+    {"movea$s", 0x87ff, 0x0001, L, "x2%1ro1%e", 0x04},
+    {"movem$s", 0x4003, 0x80ec, W, "x4o42%1e%m", 0x02},
+    {"movem$s", 0x4003, 0x80ec, L, "x4o43%1e%m", 0x04},
+    {"movem$s", 0x83dc, 0x4003, W, "x4o62%e%1m", 0x02},
+    {"movem$s", 0x83dc, 0x4003, L, "x4o63%e%1m", 0x04},
+    {"movep$s", 0x0002, 0x0008, W, "x0%ro61%1r", 0x02},
+    {"movep$s", 0x0002, 0x0008, L, "x0%ro71%1r", 0x04},
+    {"movep$s", 0x0008, 0x0002, W, "x0%ro41%1r", 0x02},
+    {"movep$s", 0x0008, 0x0002, L, "x0%ro51%1r", 0x04},
+    {"moveq$s", 0x0400, 0x0002, L, "x7%1r0%k", 0x44},
+    {"muls$s", 0x87fe, 0x0002, W, "xc%1ro7%e", 0x02},
+    {"mulu$s", 0x87fe, 0x0002, W, "xc%1ro3%e", 0x02},
+    {"nbcd$s", 0x80fe, 0x0000, B, "x4o40%e", 0x01},
+    {"neg$s", 0x80fe, 0x0000, B | W | L, "x44$s%e", 0x02},
+    {"negx$s", 0x80fe, 0x0000, B | W | L, "x40$s%e", 0x02},
+    {"nop", 0x0000, 0x0000, 0, "x4e71", 0x00},
+    {"not$s", 0x80fe, 0x0000, B | W | L, "x46$s%e", 0x02},
+    {"or$s", 0x0400, 0x80fc, B | W | L, "x00$s%1e", 0x02},
+    {"or$s", 0x87fe, 0x0002, B | W | L, "x8%1r0$s%e", 0x02},
+    {"or$s", 0x0002, 0x80fc, B | W | L, "x8%r1$s%1e", 0x02},
+    {"or$s", 0x0400, 0x1000, B, "x003c", 0x01},
+    {"or$s", 0x0400, 0x2000, W, "x007c", 0x02},
+    {"ori$s", 0x0400, 0x80fe, B | W | L, "x00$s%1e", 0x02},
+    {"ori$s", 0x0400, 0x1000, B, "x003c", 0x01},
+    {"ori$s", 0x0400, 0x2000, W, "x007c", 0x02},
+    {"pea$s", 0x83cc, 0x0000, L, "x4o41%e", 0x04},
+    {"reset", 0x0000, 0x0000, 0, "x4e70", 0x00},
+    {"ro$d$s", 0x0002, 0x0002, B | W | L, "xe%r$d$so7%1r", 0x02},
+    {"ro$d$s", 0x0400, 0x0002, B | W | L, "xe%q$d$so3%1r", 0x12},
+    {"ro$d$s", 0x80fc, 0x0000, W, "xeo3$d11%e", 0x02},
+    {"rox$d$s", 0x0002, 0x0002, B | W | L, "xe%r$d$so6%1r", 0x02},
+    {"rox$d$s", 0x0400, 0x0002, B | W | L, "xe%q$d$so2%1r", 0x12},
+    {"rox$d$s", 0x80fc, 0x0000, W, "xeo2$d11%e", 0x02},
+    {"rte", 0x0000, 0x0000, 0, "x4e73", 0x00},
+    {"rtr", 0x0000, 0x0000, 0, "x4e77", 0x00},
+    {"rts", 0x0000, 0x0000, 0, "x4e75", 0x00},
+    {"sbcd$s", 0x0002, 0x0002, B, "x8%1ro40%r", 0x01},
+    {"sbcd$s", 0x0020, 0x0020, B, "x8%1ro41%r", 0x01},
+    {"stop", 0x0400, 0x0000, 0, "x4e72", 0x00},
+    {"sub$s", 0x0400, 0x80fe, B | W | L, "x5%q1$s%1e", 0x12},
+    {"sub$s", 0x0400, 0x0001, W | L, "x5%q1$s%1e", 0x12},
+    {"sub$s", 0x87ff, 0x0001, W, "x9%1ro3%e", 0x02},
+    {"sub$s", 0x87ff, 0x0001, L, "x9%1ro7%e", 0x04},
+    {"sub$s", 0x0400, 0x80fc, B | W | L, "x04$s%1e", 0x02},
+    {"sub$s", 0x87fe, 0x0002, B | W | L, "x9%1r0$s%e", 0x02},
+    {"sub$s", 0x0001, 0x0002, W | L, "x9%1r0$s%e", 0x02},
+    {"sub$s", 0x0002, 0x80fc, B | W | L, "x9%r1$s%1e", 0x02},
+    {"suba$s", 0x87ff, 0x0001, W, "x9%1ro3%e", 0x02},
+    {"suba$s", 0x87ff, 0x0001, L, "x9%1ro7%e", 0x04},
+    {"subi$s", 0x0400, 0x80fe, B | W | L, "x04$s%1e", 0x02},
+    {"subq$s", 0x0400, 0x80fe, B | W | L, "x5%q1$s%1e", 0x12},
+    {"subq$s", 0x0400, 0x0001, W | L, "x5%q1$s%1e", 0x12},
+    {"subx$s", 0x0002, 0x0002, B | W | L, "x9%1r1$so0%r", 0x02},
+    {"subx$s", 0x0020, 0x0020, B | W | L, "x9%1r1$so1%r", 0x02},
+    {"swap$s", 0x0002, 0x0000, W, "x4o410%r", 0x02},
+    {"tas$s", 0x80fe, 0x0000, B, "x4o53%e", 0x01},
+    {"trap", 0x0400, 0x0000, 0, "x4e4%v", 0x20},
+    {"trapv", 0x0000, 0x0000, 0, "x4e76", 0x00},
+    {"tst$s", 0x80fe, 0x0000, B | W | L, "x4a$s%e", 0x02},
+    {"unlk", 0x0001, 0x0000, 0, "x4o713%r", 0x00},
+};
+
+// ---------------------------------------------------------------- mnemonic lookup
+
+namespace {
+
+struct condition_name {
+    const char *name;
+    uint8_t code;
+};
+
+// "$c" tries these in order; "$C" tries ra, f and t first.
+const condition_name conditions[] = {
+    {"eq", 7},  {"ne", 6}, {"ge", 12}, {"gt", 14}, {"le", 15}, {"lt", 13}, {"cc", 4}, {"hi", 2},
+    {"ls", 3},  {"cs", 5}, {"hs", 4},  {"lo", 5},  {"mi", 11}, {"pl", 10}, {"vc", 8}, {"vs", 9},
+};
+const condition_name extra_conditions[] = {{"ra", 1}, {"f", 1}, {"t", 0}};
+
+struct name_hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+using mnemonic_map = std::unordered_map<std::string, insn_ref, name_hash, std::equal_to<>>;
+
+// Enters every spelling that a pattern matches, with its attributes; the
+// first row to claim a spelling keeps it.
+void expand_pattern(mnemonic_map &map, int row, const char *p, std::string &name, uint16_t attr) {
+    if (!*p) {
+        map.emplace(name, insn_ref{int16_t(row), attr});
+        return;
+    }
+    size_t keep = name.size();
+    if (p[0] != '$') {
+        name += p[0];
+        expand_pattern(map, row, p + 1, name, attr);
+        name.resize(keep);
+        return;
+    }
+    switch (p[1]) {
+    case 's': {
+        static const struct { const char *suffix; uint16_t size; } sizes[] = {{"", 0}, {".b", 1}, {".w", 2}, {".l", 4}};
+        for (const auto &s : sizes) {
+            name += s.suffix;
+            expand_pattern(map, row, p + 2, name, uint16_t(attr | s.size));
+            name.resize(keep);
+        }
+        break;
+    }
+    case 'C':
+        for (const auto &c : extra_conditions) {
+            name += c.name;
+            expand_pattern(map, row, p + 2, name, uint16_t(attr | (c.code << 4)));
+            name.resize(keep);
+        }
+        [[fallthrough]];
+    case 'c':
+        for (const auto &c : conditions) {
+            name += c.name;
+            expand_pattern(map, row, p + 2, name, uint16_t(attr | (c.code << 4)));
+            name.resize(keep);
+        }
+        break;
+    case 'd':
+        name += 'r';
+        expand_pattern(map, row, p + 2, name, attr);
+        name.resize(keep);
+        name += 'l';
+        expand_pattern(map, row, p + 2, name, uint16_t(attr | 8));
+        name.resize(keep);
+        break;
+    default:
+        break;
+    }
+}
+
+mnemonic_map build_mnemonics() {
+    mnemonic_map map;
+    std::string name;
+    for (int row = 4; row < INSN_ROWS; ++row)
+        if (strcmp(insn_table[row].pattern, insn_table[row - 1].pattern ? insn_table[row - 1].pattern : "") != 0)
+            expand_pattern(map, row, insn_table[row].pattern, name, 0);
+    expand_pattern(map, 0, insn_table[0].pattern, name, 0);
+    expand_pattern(map, 2, insn_table[2].pattern, name, 0);
+    return map;
+}
+
+const mnemonic_map mnemonics = build_mnemonics();
+
+} // namespace
+
+// Looks a lower-case mnemonic (with its size suffix) up in the table.
+bool lookup_instruction(std::string_view lower_name, insn_ref &ref) {
+    auto it = mnemonics.find(lower_name);
+    if (it == mnemonics.end()) return false;
+    ref = it->second;
+    return true;
+}
+
+// ---------------------------------------------------------------- operands
+
+namespace {
+
+expr_value operand_expression() {
+    expr_value v = asm_expression();
+    if (diff_marker.set) asm_line_error("illegal use of symbol in expression");
+    return v;
+}
+
+void expect_rparen() {
+    if (tok.kind != tk_rparen) asm_line_error("missing ')'");
+    next_token();
+}
+
+// The register number of an address register token, for the base of the
+// address-register forms.
+uint8_t address_register() {
+    if (tok.kind != tk_register) asm_line_error("missing register");
+    if (tok.value < 8) asm_line_error("address register expected");
+    return uint8_t(tok.value);
+}
+
+// Register number plus 0x10 for a long index register token.
+uint8_t index_register(int reg, int width) {
+    if (width == 8) asm_line_error("index reg can't be byte");
+    return uint8_t(reg | (width == 32 ? 0x10 : 0));
+}
+
+void register_list(asm_operand &op, int first) {
+    uint32_t mask = 1u << first;
+    int start = first;
+    bool after_range = false;
+    while (tok.kind == tk_minus || tok.kind == tk_slash) {
+        token_kind sep = tok.kind;
+        next_token();
+        if (tok.kind != tk_register) asm_line_error("invalid register list");
+        int r = tok.value;
+        if (sep == tk_slash) {
+            mask |= 1u << r;
+            start = r;
+            after_range = false;
+        } else {
+            if (after_range || r < start) asm_line_error("invalid register list");
+            for (int i = start; i <= r; ++i) mask |= 1u << i;
+            after_range = true;
+        }
+        next_token();
+    }
+    op.cls = oc_reglist_value;
+    op.reg = uint8_t(first);
+    op.value = int32_t(mask);
+}
+
+// Parses one operand at the current token.
+void parse_operand(asm_operand &op) {
+    op = asm_operand{};
+    switch (tok.kind) {
+    case tk_register: {
+        int r = tok.value;
+        next_token();
+        if (tok.kind == tk_minus || tok.kind == tk_slash) {
+            register_list(op, r);
+            return;
+        }
+        op.cls = r >= 8 ? oc_areg : oc_dreg;
+        op.reg = uint8_t(r);
+        return;
+    }
+    case tk_lparen:
+        next_token();
+        op.reg = address_register();
+        next_token();
+        expect_rparen();
+        if (tok.kind == tk_plus) {
+            op.cls = oc_postinc;
+            next_token();
+        } else {
+            op.cls = oc_ind;
+        }
+        return;
+    case tk_hash: {
+        next_token();
+        expr_value v = operand_expression();
+        op.cls = oc_immediate;
+        op.sym = v.sym;
+        op.value = v.con;
+        return;
+    }
+    case tk_special_reg:
+        op.cls = uint16_t(tok.value);
+        next_token();
+        return;
+    default:
+        break;
+    }
+    bool short_symbol = tok.kind == tk_symbol && tok.width == 16;
+    if (tok.kind == tk_minus) {
+        asm_token minus = tok;
+        next_token();
+        if (tok.kind == tk_lparen) {
+            asm_token lparen = tok;
+            next_token();
+            if (tok.kind == tk_register) {
+                op.reg = address_register();
+                op.cls = oc_predec;
+                next_token();
+                expect_rparen();
+                return;
+            }
+            push_back_token(tok);
+            push_back_token(lparen);
+        } else {
+            push_back_token(tok);
+        }
+        tok = minus;
+    }
+    expr_value v = operand_expression();
+    op.sym = v.sym;
+    op.value = v.con;
+    if (tok.kind != tk_lparen) {
+        op.cls = (short_symbol || (!v.sym && v.con >= -32768 && v.con <= 32767)) ? oc_abs_short : oc_abs_long;
+        return;
+    }
+    next_token();
+    if (tok.kind == tk_register) {
+        int base = tok.value;
+        int base_width = tok.width;
+        next_token();
+        if (tok.kind != tk_comma) {
+            if (base < 8) asm_line_error("address register expected");
+            op.cls = oc_disp;
+            op.reg = uint8_t(base);
+            expect_rparen();
+            return;
+        }
+        next_token();
+        if (tok.kind == tk_pc) {
+            // The index register named before pc: the same as (pc,Xn).
+            op.cls = oc_pc_index;
+            op.index = index_register(base, base_width);
+            next_token();
+            expect_rparen();
+            return;
+        }
+        if (tok.kind != tk_register) asm_line_error("missing register");
+        if (base < 8) asm_line_error("address register expected");
+        op.cls = oc_index;
+        op.reg = uint8_t(base);
+        op.index = index_register(tok.value, tok.width);
+        next_token();
+        expect_rparen();
+        return;
+    }
+    if (tok.kind == tk_pc) {
+        next_token();
+        if (tok.kind == tk_comma) {
+            next_token();
+            if (tok.kind != tk_register) asm_line_error("missing register");
+            op.cls = oc_pc_index;
+            op.index = index_register(tok.value, tok.width);
+            next_token();
+        } else {
+            op.cls = oc_pc_disp;
+        }
+        expect_rparen();
+        return;
+    }
+    asm_line_error("register or pc expected");
+}
+
+// ---------------------------------------------------------------- matching
+
+bool same_pattern(int a, int b) {
+    const char *pa = insn_table[a].pattern, *pb = insn_table[b].pattern;
+    return pa && pb && strcmp(pa, pb) == 0;
+}
+
+bool code_target_ok(const asm_operand &t) {
+    if (t.cls == oc_disp || t.cls == oc_index)
+        return !(t.sym && (t.sym->flags & (sf_data | sf_bss)));
+    if (t.cls == oc_abs_long)
+        return t.sym && (!is_defined(t.sym) || (t.sym->flags & sf_text));
+    return true;
+}
+
+// Whether a row accepts the mnemonic's size and the operands.
+bool row_accepts(int row, int size, int nops, const asm_operand *ops, bool optimise_here) {
+    const insn_entry &e = insn_table[row];
+    if (!optimise_here && strcmp(e.pattern, "jsr$s") == 0 && strncmp(e.tmpl, "x61", 3) == 0) return false;
+    if ((nops >= 1) != (e.op1 != 0) || (nops >= 2) != (e.op2 != 0)) return false;
+    if (nops >= 1 && (ops[0].cls & e.op1) != ops[0].cls) return false;
+    if (nops >= 2 && (ops[1].cls & e.op2) != ops[1].cls) return false;
+    if (size && !(size & e.sizes)) return false;
+    if (e.flags & (if_quick | if_vector | if_signed_byte)) {
+        if (ops[0].sym) return false;
+        int32_t v = ops[0].value;
+        if ((e.flags & if_quick) && (v < 1 || v > 8)) return false;
+        if ((e.flags & if_vector) && (v < 0 || v > 15)) return false;
+        if ((e.flags & if_signed_byte) && (v < -128 || v > 127)) return false;
+    }
+    const asm_operand &target = (nops >= 2 && ops[0].cls == oc_dreg) ? ops[1] : ops[0];
+    if ((e.flags & if_code_target) && !code_target_ok(target)) return false;
+    // A branch needs a symbolic target; an indexed one cannot be expressed.
+    if ((e.flags & if_branch) && (!target.sym || target.cls == oc_pc_index)) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- encoding
+
+struct encoder {
+    asm_operand *ops;
+    int size;
+    uint16_t attr;
+    bool optimise_here;
+    uint32_t start;          // location of the instruction
+    uint32_t acc = 0;
+    int nbits = 0;
+    bool imm_pending = false;
+
+    void put(uint32_t v, int n) {
+        acc = (acc << n) | (v & ((1u << n) - 1));
+        nbits += n;
+    }
+
+    void end_word() {
+        if (!nbits) return;
+        if (nbits % 8) asm_fatal(line_number, "internal alignment");
+        emit(uint8_t(nbits), ik_opword, int32_t(acc), nullptr);
+        acc = 0;
+        nbits = 0;
+    }
+
+    // Mode and register of an effective address; marks operands with extensions.
+    void mode_reg(asm_operand &op, uint32_t &mode, uint32_t &reg) {
+        reg = op.reg & 7;
+        switch (op.cls) {
+        case oc_areg: mode = 1; break;
+        case oc_dreg: mode = 0; break;
+        case oc_ind: mode = 2; break;
+        case oc_postinc: mode = 3; break;
+        case oc_predec: mode = 4; break;
+        case oc_disp: mode = 5; op.marked = true; break;
+        case oc_index: mode = 6; op.marked = true; break;
+        case oc_abs_short: mode = 7; reg = 0; op.marked = true; break;
+        case oc_abs_long: mode = 7; reg = 1; op.marked = true; break;
+        case oc_pc_disp: mode = 7; reg = 2; op.marked = true; break;
+        case oc_pc_index: mode = 7; reg = 3; op.marked = true; break;
+        case oc_immediate: mode = 7; reg = 4; break;
+        default: mode = 0; reg = 0; break;
+        }
+    }
+
+    void pcrel16(const asm_operand &op) {
+        emit(16, ik_pcrel, op.value, op.sym, uint8_t(location - start));
+    }
+
+    void operand_field(char letter, int which) {
+        asm_operand &op = ops[which];
+        uint32_t mode, reg;
+        switch (letter) {
+        case 'e':
+            mode_reg(op, mode, reg);
+            put(mode, 3);
+            put(reg, 3);
+            break;
+        case 'f':
+            mode_reg(op, mode, reg);
+            put(reg, 3);
+            put(mode, 3);
+            break;
+        case 'r':
+            put(op.reg & 7u, 3);
+            if (op.cls == oc_disp) op.marked = true;   // MOVEP's displacement
+            break;
+        case 'q':
+            put(uint32_t(op.value) & 7, 3);
+            if (which == 0) imm_pending = false;
+            break;
+        case 'k':
+            put(uint32_t(op.value) & 0xff, 8);
+            if (which == 0) imm_pending = false;
+            break;
+        case 'v':
+            put(uint32_t(op.value) & 15, 4);
+            if (which == 0) imm_pending = false;
+            break;
+        case 'L':
+            end_word();
+            emit(16, ik_data, op.value, op.sym);
+            if (op.cls == oc_immediate && which == 0) imm_pending = false;
+            break;
+        case 'm': {
+            end_word();
+            if (op.cls == oc_dreg || op.cls == oc_areg) {
+                op.value = int32_t(1u << op.reg);
+                op.cls = oc_reglist_value;
+            }
+            uint32_t mask = uint32_t(op.value) & 0xffff;
+            if (ops[1 - which].cls == oc_predec) {
+                uint32_t r = 0;
+                for (int i = 0; i < 16; ++i)
+                    if (mask & (1u << i)) r |= 1u << (15 - i);
+                mask = r;
+            }
+            emit(16, ik_absolute, int32_t(mask), nullptr);
+            break;
+        }
+        case 'd':
+            if (optimise_here) {
+                if (nbits != 8) asm_fatal(line_number, "internal alignment");
+                uint32_t item = uint32_t(sections[sec_text].items.size());
+                emit(8, ik_opword, int32_t(acc), nullptr);
+                acc = 0;
+                nbits = 0;
+                emit(8, ik_pcrel, op.value, op.sym, 2);
+                add_brnch(item, location);
+                break;
+            }
+            put(0, 8);
+            end_word();
+            pcrel16(op);
+            break;
+        case 'D':
+            end_word();
+            pcrel16(op);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void extension(const asm_operand &op) {
+        if (!op.marked) return;
+        uint32_t brief = (op.index & 15u) * 16 + ((op.index & 0x10) ? 8 : 0);
+        switch (op.cls) {
+        case oc_disp: emit(16, ik_data, op.value, op.sym); break;
+        case oc_index:
+            emit(8, ik_absolute, int32_t(brief), nullptr);
+            emit(8, ik_data, op.value, op.sym);
+            break;
+        case oc_abs_short: emit(16, ik_data, op.value, op.sym); break;
+        case oc_abs_long: emit(32, ik_data, op.value, op.sym); break;
+        case oc_pc_disp:
+            if (op.sym) pcrel16(op);
+            else emit(16, ik_absolute, op.value, nullptr);
+            break;
+        case oc_pc_index:
+            emit(8, ik_absolute, int32_t(brief), nullptr);
+            if (op.sym) emit(8, ik_pcrel, op.value, op.sym, uint8_t(location - 1 - start));
+            else emit(8, ik_absolute, op.value, nullptr);
+            break;
+        default: break;
+        }
+    }
+
+    void run(const char *t, int nops) {
+        imm_pending = nops >= 1 && ops[0].cls == oc_immediate;
+        const char *p = t;
+        auto hex = [](char c) { return uint32_t(c <= '9' ? c - '0' : c - 'a' + 10); };
+        while (*p) {
+            char c = *p++;
+            if (c == 'x') {
+                put(hex(*p++), 4);
+                while ((*p >= '0' && *p <= '9') || (*p >= 'a' && *p <= 'f')) put(hex(*p++), 4);
+            } else if (c == 'o') {
+                put(uint32_t(*p++ - '0'), 3);
+                while (*p >= '0' && *p <= '7') put(uint32_t(*p++ - '0'), 3);
+            } else if (c == '0' || c == '1') {
+                put(uint32_t(c - '0'), 1);
+            } else if (c == '$') {
+                char k = *p++;
+                if (k == 's') put(size == 1 ? 0 : size == 2 ? 1 : 2, 2);
+                else if (k == 'c') put(attr >> 4, 4);
+                else if (k == 'd') put((attr >> 3) & 1, 1);
+            } else if (c == '%') {
+                int which;
+                char letter;
+                if (*p >= '0' && *p <= '9') {
+                    which = *p++ - '0';
+                    letter = *p++;
+                } else {
+                    letter = *p++;
+                    which = (letter >= 'A' && letter <= 'Z') ? 1 : 0;
+                }
+                operand_field(letter, which);
+            }
+        }
+        end_word();
+        if (imm_pending) {
+            const asm_operand &op = ops[0];
+            if (size == 1) {
+                emit(8, ik_absolute, 0, nullptr);
+                emit(8, ik_data, op.value, op.sym);
+            } else if (size == 4) {
+                emit(32, ik_data, op.value, op.sym);
+            } else {
+                emit(16, ik_data, op.value, op.sym);
+            }
+        }
+        if (nops >= 1) extension(ops[0]);
+        if (nops >= 2) extension(ops[1]);
+    }
+};
+
+} // namespace
+
+// Parses the operands of an instruction statement, finds the accepting row
+// and encodes it.
+void assemble_instruction() {
+    insn_ref ref = tok.insn;
+    next_token();
+    asm_operand ops[2];
+    int nops = 0;
+    if (tok.kind != tk_eol) {
+        parse_operand(ops[0]);
+        nops = 1;
+        if (tok.kind == tk_comma) {
+            next_token();
+            parse_operand(ops[1]);
+            nops = 2;
+        }
+    }
+    bool optimise_here = settings.optimise && current_section == sec_text;
+    int size = ref.attr & 7;
+    int row = ref.row;
+    while (!row_accepts(row, size, nops, ops, optimise_here)) {
+        if (row + 1 < INSN_ROWS && same_pattern(row, row + 1)) ++row;
+        else asm_line_error("illegal instruction");
+    }
+    if (!size) size = insn_table[row].flags & if_default_size;
+    encoder enc{ops, size, ref.attr, optimise_here, location};
+    enc.run(insn_table[row].tmpl, nops);
+}
+
+} // namespace tesk

@@ -1,0 +1,289 @@
+// tesk: the 68000 assembler. Reads one source in the native assembly syntax
+// and writes one SROFF object module.
+//
+// All run state lives in this namespace: the settings of the command line, the
+// line reader and the current token, the symbol table, the three sections with
+// their item lists and the list of optimisable branches.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tesk {
+
+// ---------------------------------------------------------------- tokens
+
+enum token_kind : uint8_t {
+    tk_eof = 0,
+    tk_eol,
+    tk_comma,
+    tk_colon,
+    tk_hash,
+    tk_lparen,
+    tk_rparen,
+    tk_plus,
+    tk_minus,
+    tk_star,
+    tk_slash,
+    tk_percent,
+    tk_tilde,
+    tk_shl,
+    tk_shr,
+    tk_equate,
+    tk_number,
+    tk_symbol,
+    tk_string,
+    tk_register,
+    tk_special_reg,
+    tk_pc,
+    tk_insn,
+    // directive keywords
+    tk_text,
+    tk_data,
+    tk_bss,
+    tk_globl,
+    tk_dc,
+    tk_asciz,
+    tk_ds,
+    tk_comm,
+    tk_even,
+    tk_align,
+    tk_org,
+    tk_end,
+    tk_sect,
+    tk_line,
+    // lexer-internal kinds
+    tk_comment,
+    tk_bad,
+};
+
+struct asm_symbol;
+
+// Value of an instruction token: the first table row whose pattern matched
+// and the attributes decoded from the mnemonic.
+struct insn_ref {
+    int16_t row = -1;
+    uint16_t attr = 0;   // bits 0-2 size, bit 3 direction "l", bits 4-7 condition
+};
+
+struct asm_token {
+    token_kind kind = tk_eol;
+    int32_t value = 0;          // number, register number, keyword value
+    asm_symbol *sym = nullptr;  // symbol tokens
+    insn_ref insn;              // instruction tokens
+    uint8_t width = 0;          // 0, 8, 16 or 32 from a ".b", ".w", ".l" suffix
+    std::string text;           // string tokens, escapes still in it
+};
+
+// ---------------------------------------------------------------- symbols
+
+enum symbol_flag : uint16_t {
+    sf_used = 0x8000,
+    sf_equate = 0x4000,
+    sf_global = 0x2000,
+    sf_common = 0x0800,
+    sf_data = 0x0400,
+    sf_text = 0x0200,
+    sf_bss = 0x0100,
+    sf_section_bits = sf_data | sf_text | sf_bss,
+};
+
+enum output_class : uint16_t { oc_none = 0, oc_local = 1, oc_global = 2, oc_external = 4 };
+
+struct asm_symbol {
+    asm_symbol *chain = nullptr;   // next symbol in the same hash chain
+    std::string name;
+    int32_t value = 0;
+    int16_t id = 0;
+    uint16_t flags = 0;
+    uint16_t out_class = oc_none;
+    uint32_t hash = 0;
+    uint32_t branches_before = 0;  // branch optimisation: branches at or below the value
+};
+
+constexpr int SYMBOL_BLOCK = 128;
+constexpr int MAX_SYMBOL_BLOCKS = 128;
+
+inline bool is_defined(const asm_symbol *s) { return (s->flags & (sf_equate | sf_section_bits)) != 0; }
+
+// ---------------------------------------------------------------- sections and items
+
+enum section_index : uint8_t { sec_text = 0, sec_data = 1, sec_bss = 2 };
+
+enum item_kind : uint8_t {
+    ik_opword,    // bits of an instruction's first word, or a branch opcode byte
+    ik_absolute,  // a fixed value
+    ik_data,      // constant plus symbol
+    ik_pcrel,     // displacement to constant plus symbol
+    ik_symdiff,   // minuend + constant - subtrahend (value indexes symdiffs)
+    ik_fill,      // a run of zero bytes; value is the byte count
+};
+
+struct emit_item {
+    uint8_t bits = 0;      // 8, 16, 32; 0 for a fill
+    uint8_t kind = ik_absolute;
+    uint8_t pc_base = 0;   // pc-relative: offset of the displacement's base from the instruction
+    asm_symbol *sym = nullptr;
+    int32_t value = 0;
+};
+
+struct symdiff_rec {
+    asm_symbol *minuend;
+    asm_symbol *subtrahend;
+    int32_t constant;
+};
+
+inline uint32_t item_size(const emit_item &it) {
+    return it.kind == ik_fill ? uint32_t(it.value) : uint32_t(it.bits / 8);
+}
+
+// Largest size of one section: the 68000 addresses 16 MB.
+constexpr uint32_t MAX_SECTION_SIZE = 0x1000000;
+
+struct section_state {
+    uint32_t location = 0;           // saved location counter
+    std::vector<emit_item> items;    // text and data only
+};
+
+// ---------------------------------------------------------------- expressions
+
+struct expr_value {
+    asm_symbol *sym = nullptr;
+    int32_t con = 0;
+};
+
+struct difference_marker {
+    asm_symbol *minuend = nullptr;
+    asm_symbol *subtrahend = nullptr;
+    bool set = false;
+};
+
+// ---------------------------------------------------------------- instructions
+
+enum operand_class : uint16_t {
+    oc_areg = 0x0001,
+    oc_dreg = 0x0002,
+    oc_ind = 0x0004,
+    oc_disp = 0x0008,
+    oc_postinc = 0x0010,
+    oc_predec = 0x0020,
+    oc_index = 0x0040,
+    oc_abs_long = 0x0080,
+    oc_pc_disp = 0x0100,
+    oc_pc_index = 0x0200,
+    oc_immediate = 0x0400,
+    oc_usp = 0x0800,
+    oc_ccr = 0x1000,
+    oc_sr = 0x2000,
+    oc_reglist = 0x4000,
+    oc_abs_short = 0x8000,
+    oc_reglist_value = 0x4003,
+};
+
+struct asm_operand {
+    uint16_t cls = 0;
+    uint8_t reg = 0;
+    uint8_t index = 0;       // index register 0-15, plus 0x10 when long
+    asm_symbol *sym = nullptr;
+    int32_t value = 0;
+    bool marked = false;     // needs extension items
+};
+
+struct insn_entry {
+    const char *pattern;
+    uint16_t op1, op2;
+    uint8_t sizes;
+    const char *tmpl;
+    uint8_t flags;
+};
+
+enum insn_flag : uint8_t {
+    if_default_size = 0x07,
+    if_code_target = 0x08,
+    if_quick = 0x10,
+    if_vector = 0x20,
+    if_signed_byte = 0x40,
+    if_branch = 0x80,
+};
+
+constexpr int INSN_ROWS = 162;
+extern const insn_entry insn_table[INSN_ROWS];
+
+// ---------------------------------------------------------------- branch optimisation
+
+struct branch_rec {
+    uint32_t location;    // text location just after the short branch
+    uint32_t item;        // index of the opcode item in the text items
+};
+
+// ---------------------------------------------------------------- run state
+
+struct run_settings {
+    std::string source_name;
+    std::string object_name;
+    bool optimise = true;
+    int local_level = 0;
+    bool short_names = false;
+};
+
+extern run_settings settings;
+extern unsigned line_number;
+extern bool failed;
+extern bool reported;
+extern asm_token tok;
+
+extern std::vector<std::unique_ptr<asm_symbol[]>> symbol_blocks;
+extern size_t symbol_count;
+extern section_state sections[3];
+extern section_index current_section;
+extern uint32_t location;
+extern uint32_t line_start;
+extern std::vector<symdiff_rec> symdiffs;
+extern difference_marker diff_marker;
+extern std::vector<branch_rec> branches;   // in source order
+
+// Thrown to abandon the current line after its message.
+struct line_abort {};
+// Thrown by asm_fatal after its message; the run ends with status 1.
+struct fatal_abort {};
+
+// Messages
+[[noreturn]] void asm_line_error(const char *text);
+[[noreturn]] void asm_fatal(unsigned line, const std::string &text);
+void asm_report(unsigned line, const std::string &text);
+
+// Lexer
+void reader_init(std::string source);
+void lexer_reset();
+void next_token();
+void push_back_token(const asm_token &t);
+bool lookup_instruction(std::string_view lower_name, insn_ref &ref);
+
+// Symbols, sections, items, expressions, directives
+void symbols_reset();
+asm_symbol *lookup_symbol(std::string_view name);
+template <class F> void for_each_symbol(F f) {
+    for (size_t i = 0; i < symbol_count; ++i) f(symbol_blocks[i / SYMBOL_BLOCK][i % SYMBOL_BLOCK]);
+}
+void emit(uint8_t bits, item_kind kind, int32_t value, asm_symbol *sym, uint8_t pc_base = 0);
+void emit_zeros(uint32_t count);
+void select_section(section_index s);
+expr_value asm_expression();
+void assemble_source();
+
+// Instructions
+void assemble_instruction();
+
+// Branch optimisation
+void add_brnch(uint32_t opcode_item, uint32_t loc);
+void optimise_branches();
+
+// Object writer
+std::string write_object();
+
+// Whole run: returns the exit status.
+int run(int argc, char **argv);
+
+} // namespace tesk

@@ -1,0 +1,184 @@
+// The SROFF writer: module header, section names, symbol records, the text
+// and data bytes with their XREFs, the bss size and the end record.
+#include "tesk.h"
+
+#include "bigendian.h"
+#include "sroff.h"
+
+namespace tesk {
+
+namespace {
+
+std::string out;
+
+void directive(uint8_t code) {
+    out += char(sroff::ESCAPE);
+    out += char(code);
+}
+
+void put_string(std::string_view s) {
+    if (s.size() > 255) s = s.substr(0, 255);
+    out += char(s.size());
+    out += s;
+}
+
+// Data bytes: 0xFB is doubled.
+void data_byte(uint8_t b) {
+    out += char(b);
+    if (b == sroff::ESCAPE) out += char(b);
+}
+
+void data_value(uint32_t v, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) data_byte(uint8_t(v >> (8 * i)));
+}
+
+int16_t section_id_of(const asm_symbol *s) {
+    if (s->flags & sf_text) return sroff::SECT_TEXT;
+    if (s->flags & sf_data) return sroff::SECT_DATA;
+    if (s->flags & sf_bss) return sroff::SECT_UDATA;
+    return 0;
+}
+
+std::string_view written_name(const asm_symbol &s) {
+    std::string_view n = s.name;
+    if (settings.short_names && n.size() > 8) n = n.substr(0, 8);
+    return n;
+}
+
+// Output classes, ids and the XDEF and DEFINE records.
+void write_symbols() {
+    for_each_symbol([](asm_symbol &s) {
+        s.out_class = oc_none;
+        if (!(s.flags & sf_used)) return;
+        if (!is_defined(&s)) s.out_class = oc_external;
+        else if (s.flags & sf_global) s.out_class = oc_global;
+        else if (!(settings.local_level <= 1 && !s.name.empty() && s.name[0] == 'L')) s.out_class = oc_local;
+    });
+    int id = settings.short_names ? 1 : 2;
+    for (uint16_t cls : {uint16_t(oc_local), uint16_t(oc_global), uint16_t(oc_external)}) {
+        if (cls == oc_local && settings.local_level == 0) continue;
+        for_each_symbol([&](asm_symbol &s) {
+            if (s.out_class != cls) return;
+            if (cls == oc_external && id > sroff::MAX_SYMBOL_ID) asm_fatal(0, "too many symbols for the object module");
+            s.id = int16_t(id);
+            size_t len = s.name.size();
+            id += (!settings.short_names && len > 8) ? int((len + 7) / 8) : 1;
+            if (id > 0x7fff) id = 0x7fff;
+            if (s.flags == sf_used || s.flags == (sf_used | sf_global)) {
+                directive(sroff::D_DEFINE);
+                be::append16(out, uint16_t(s.id));
+                put_string(written_name(s));
+                return;
+            }
+            int16_t sect = section_id_of(&s);
+            if (!sect) asm_fatal(1, "Unknown section type in symbol\n");
+            directive(sroff::D_XDEF);
+            put_string(written_name(s));
+            be::append32(out, uint32_t(s.value));
+            be::append16(out, uint16_t(sect));
+        });
+    }
+}
+
+int32_t symbol_value(const asm_symbol *s) { return is_defined(s) ? s->value : 0; }
+
+// The bytes of one section, with an XREF for every relocated field.
+void write_section(section_index sec, int16_t id) {
+    directive(sroff::D_SECTION);
+    be::append16(out, uint16_t(id));
+    uint32_t loc = 0;
+    uint32_t insn_loc = 0;
+    for (const emit_item &it : sections[sec].items) {
+        if (it.kind == ik_fill) {
+            out.append(size_t(uint32_t(it.value)), '\0');
+            loc += uint32_t(it.value);
+            continue;
+        }
+        if (it.kind == ik_opword) insn_loc = loc;
+        int bytes = it.bits / 8;
+        uint32_t value = uint32_t(it.value);
+        bool absolute = true;
+        int16_t ref_id = 0;
+        switch (it.kind) {
+        case ik_symdiff: {
+            const symdiff_rec &d = symdiffs[size_t(it.value)];
+            if (!is_defined(d.minuend) || !is_defined(d.subtrahend))
+                asm_report(0, "undefined symbol in difference");
+            value = uint32_t(symbol_value(d.minuend)) + uint32_t(d.constant) - uint32_t(symbol_value(d.subtrahend));
+            break;
+        }
+        case ik_data:
+            if (it.sym) {
+                const asm_symbol *s = it.sym;
+                value += uint32_t(s->value);
+                if (s->flags & sf_equate) {
+                } else if (s->flags & sf_section_bits) {
+                    absolute = false;
+                    ref_id = section_id_of(s);
+                } else {
+                    value = uint32_t(it.value);
+                    absolute = false;
+                    ref_id = s->id;
+                }
+            }
+            break;
+        case ik_pcrel: {
+            const uint16_t own = sec == sec_text ? sf_text : sf_data;
+            if (it.sym && !(it.sym->flags & own)) asm_report(0, "illegal pc-relative reference");
+            int64_t disp = int64_t(it.value) + (it.sym ? symbol_value(it.sym) : 0) - int64_t(insn_loc + it.pc_base);
+            int64_t lim = it.bits == 8 ? 128 : 32768;
+            if (disp < -lim || disp >= lim) asm_report(0, "pc-relative displacement out of range");
+            value = uint32_t(disp);
+            break;
+        }
+        default:
+            break;
+        }
+        if ((bytes == 2 || bytes == 4) && (loc & 1)) asm_fatal(0, "relocation alignment error");
+        if (bytes == 1 && (!absolute || (it.kind == ik_opword && (loc & 1))))
+            asm_fatal(0, "bytes not separately relocatable");
+        if (absolute) {
+            data_value(value, bytes);
+        } else if (bytes) {
+            directive(sroff::D_XREF);
+            be::append32(out, value);
+            out += char(sroff::TRUNC_RUNTIME | sroff::TRUNC_ASM | bytes);
+            out += char(sroff::OP_PLUS);
+            be::append16(out, uint16_t(ref_id));
+            out += char(sroff::ESCAPE);
+        }
+        loc += uint32_t(bytes);
+    }
+    if (sections[sec].location & 1) out += '\0';
+}
+
+uint32_t rounded(uint32_t size) { return size + (size & 1); }
+
+} // namespace
+
+// Builds the whole module; the caller writes it to the object file.
+std::string write_object() {
+    out.clear();
+    directive(sroff::D_SOURCE);
+    put_string(settings.object_name);
+    static const struct { int16_t id; const char *name; } names[] = {
+        {sroff::SECT_TEXT, "TEXT"}, {sroff::SECT_DATA, "DATA"}, {sroff::SECT_UDATA, "UDATA"}};
+    for (const auto &n : names) {
+        directive(sroff::D_DEFINE);
+        be::append16(out, uint16_t(n.id));
+        put_string(n.name);
+    }
+    write_symbols();
+    if (sections[sec_text].location) write_section(sec_text, sroff::SECT_TEXT);
+    if (sections[sec_data].location) write_section(sec_data, sroff::SECT_DATA);
+    if (sections[sec_bss].location) {
+        directive(sroff::D_SECTION);
+        be::append16(out, uint16_t(sroff::SECT_UDATA));
+        directive(sroff::D_OFFSET);
+        be::append32(out, rounded(sections[sec_bss].location));
+    }
+    directive(sroff::D_END);
+    return std::move(out);
+}
+
+} // namespace tesk
