@@ -1,0 +1,1825 @@
+// Declaration parser: specifiers, declarators, parameter lists, structure,
+// union and enumeration specifiers, old-style definitions, type names and
+// the constant integer expressions declarations need.
+#include "decl.h"
+
+#include <climits>
+#include <unordered_map>
+#include <vector>
+
+#include "getsym.h"
+#include "symbol.h"
+#include "types.h"
+#include "vonk.h"
+
+namespace vonk {
+
+void (*function_body_handler)(symbol_rec *, symbol_table *) = skip_function_body;
+
+namespace {
+
+const char empty_name[] = "";
+
+// Nesting of declarators, parameter lists, structure bodies and
+// parenthesised constant expressions. Deeper input is reported and skipped
+// rather than parsed, so the host stack stays bounded.
+int nesting;
+constexpr int max_nesting = 200;
+
+struct nest_guard {
+    nest_guard() { ++nesting; }
+    ~nest_guard() { --nesting; }
+    nest_guard(const nest_guard &) = delete;
+    nest_guard &operator=(const nest_guard &) = delete;
+};
+
+// Member access inside a class body: 1 private, 0 public; -1 outside.
+int class_access = -1;
+
+bool is_closer(int t) { return t == tk_rparen || t == tk_rbracket || t == tk_rbrace; }
+bool is_opener(int t) { return t == tk_lparen || t == tk_lbracket || t == tk_lbrace; }
+
+// Skips tokens up to (not including) the first closing bracket that has no
+// opening partner in the skipped text, or end of input.
+void skip_group()
+{
+    int depth = 0;
+    while (lastst != tk_eof) {
+        if (is_opener(lastst))
+            ++depth;
+        else if (is_closer(lastst)) {
+            if (depth == 0)
+                return;
+            --depth;
+        }
+        read_token();
+    }
+}
+
+// Reports input nested too deeply to be parsed, and skips it.
+void too_deep()
+{
+    report_message(53, current_token_spelling().c_str());
+    skip_group();
+}
+
+bool is_type_keyword(int t)
+{
+    switch (t) {
+    case kw_char: case kw_double: case kw_enum: case kw_float: case kw_int: case kw_long:
+    case kw_short: case kw_signed: case kw_struct: case kw_union: case kw_unsigned: case kw_void:
+    case kw_class:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool is_typedef_name()
+{
+    if (lastst != tk_id)
+        return false;
+    symbol_rec *s = find_ident(token_text);
+    return s && s->storage == st_typedef;
+}
+
+} // namespace
+
+bool starts_type() { return is_type_keyword(lastst) || is_typedef_name(); }
+
+bool is_storage_keyword()
+{
+    return lastst == kw_auto || lastst == kw_extern || lastst == kw_register || lastst == kw_static ||
+           lastst == kw_typedef;
+}
+
+bool is_qualifier_keyword()
+{
+    return lastst == kw_const || lastst == kw_volatile || lastst == kw_cdecl || lastst == kw_restrict;
+}
+
+bool starts_declaration() { return starts_type() || is_storage_keyword() || is_qualifier_keyword(); }
+
+// ===========================================================================
+// Constant integer expressions.
+//
+// A small evaluator over the token stream for the forms declarations use:
+// integer, character and floating constants, enumeration constants, sizeof,
+// casts, the unary and binary operators and "?:". Every operand carries its
+// type so that sizeof sees through names, members, indexing and
+// indirection. Unary operators are collected iteratively; only parentheses
+// recurse, under the nesting limit.
+// ===========================================================================
+
+namespace {
+
+struct cvalue {
+    bool present = false;   // an operand was parsed
+    bool constant = false;  // its value is known
+    bool floating = false;
+    int64_t i = 0;          // normalised to the type's width and signedness
+    double f = 0;
+    type_desc *type = nullptr;
+};
+
+int64_t normalise(int64_t v, const type_desc *t)
+{
+    int32_t x = truncate_value(static_cast<int32_t>(static_cast<uint32_t>(v)), t);
+    return is_unsigned(t) ? static_cast<int64_t>(static_cast<uint32_t>(x)) : static_cast<int64_t>(x);
+}
+
+cvalue make_int(int64_t v, type_desc *t)
+{
+    cvalue c;
+    c.present = c.constant = true;
+    c.type = t;
+    c.i = normalise(v, t);
+    return c;
+}
+
+cvalue non_constant(type_desc *t)
+{
+    cvalue c;
+    c.present = true;
+    c.type = t ? t : type_int;
+    return c;
+}
+
+type_desc *promoted(type_desc *t)
+{
+    if (t->flags & tf_enum && t->kind == type_int->kind)
+        return type_int;
+    if (is_bitfield(t))
+        return t->kind == ty_ubitfield ? type_uint : type_int;
+    if (is_integral(t))
+        return promote_arg_type(t);
+    return t;
+}
+
+// The type two arithmetic operands are brought to.
+type_desc *balanced(type_desc *a, type_desc *b)
+{
+    if (is_floating(a) || is_floating(b)) {
+        if (a->kind == ty_ldouble || b->kind == ty_ldouble)
+            return type_ldouble;
+        return type_double;
+    }
+    a = promoted(a);
+    b = promoted(b);
+    if (a->kind == ty_ulong || b->kind == ty_ulong)
+        return type_ulong;
+    if (a->kind == ty_long || b->kind == ty_long) {
+        type_desc *other = a->kind == ty_long ? b : a;
+        if (is_unsigned(other) && other->size == type_long->size)
+            return type_ulong;
+        return type_long;
+    }
+    if (is_unsigned(a) || is_unsigned(b))
+        return type_uint;
+    return type_int;
+}
+
+double as_double(const cvalue &c) { return c.floating ? c.f : static_cast<double>(c.i); }
+
+int64_t as_integer(const cvalue &c)
+{
+    if (!c.floating)
+        return c.i;
+    if (!(c.f > -9.2e18 && c.f < 9.2e18))
+        return 0;
+    return static_cast<int64_t>(c.f);
+}
+
+bool truth(const cvalue &c) { return c.floating ? c.f != 0 : c.i != 0; }
+
+cvalue convert(const cvalue &c, type_desc *t)
+{
+    cvalue r = c;
+    r.type = t;
+    if (!c.constant)
+        return r;
+    if (is_floating(t)) {
+        r.f = as_double(c);
+        r.floating = true;
+        return r;
+    }
+    if (is_integral(t) || is_pointer(t)) {
+        r.i = normalise(as_integer(c), t);
+        r.floating = false;
+        return r;
+    }
+    r.constant = false;
+    return r;
+}
+
+cvalue ce_conditional();
+
+int binary_precedence(int t)
+{
+    switch (t) {
+    case tk_bar_bar: return 1;
+    case tk_amp_amp: return 2;
+    case tk_bar: return 3;
+    case tk_caret: return 4;
+    case tk_amp: return 5;
+    case tk_eq_eq: case tk_not_eq: return 6;
+    case tk_less: case tk_less_eq: case tk_greater: case tk_greater_eq: return 7;
+    case tk_shl: case tk_shr: return 8;
+    case tk_plus: case tk_minus: return 9;
+    case tk_star: case tk_slash: case tk_percent: return 10;
+    default: return 0;
+    }
+}
+
+// Size of an operand's type for sizeof, with the checks on it.
+cvalue size_of(type_desc *t, bool present)
+{
+    long size = 1;
+    if (!present || !t) {
+        report_message(31);
+    } else if (t->kind == ty_func || size_unknown(t)) {
+        report_message(31);
+    } else {
+        size = t->size;
+        if (size == 0)
+            report_message(78);
+    }
+    return make_int(size, type_ulong);
+}
+
+// Skips the arguments of a call up to its closing parenthesis.
+void skip_arguments()
+{
+    skip_group();
+    need_token(tk_rparen);
+}
+
+// Primary expression with its postfix operators.
+cvalue ce_postfix()
+{
+    cvalue v;
+    switch (lastst) {
+    case tk_int_const:
+        v = make_int(static_cast<int32_t>(token_ival), type_int);
+        read_token();
+        break;
+    case tk_wchar_const:
+        v = make_int(static_cast<int32_t>(token_ival), type_char);
+        read_token();
+        break;
+    case tk_long_const:
+        v = make_int(static_cast<int32_t>(token_ival), type_long);
+        read_token();
+        break;
+    case tk_uint_const:
+        v = make_int(token_ival, type_uint);
+        read_token();
+        break;
+    case tk_ulong_const:
+        v = make_int(token_ival, type_ulong);
+        read_token();
+        break;
+    case tk_float_const:
+    case tk_double_const:
+    case tk_ldouble_const:
+        v.present = v.constant = v.floating = true;
+        v.f = token_rval;
+        v.type = lastst == tk_float_const ? type_float : lastst == tk_double_const ? type_double : type_ldouble;
+        read_token();
+        break;
+    case tk_string:
+    case tk_wstring: {
+        // The literal's own array type, so that sizeof gives its length plus one.
+        type_desc *t = array_of(type_char, static_cast<long>(token_length) + 1);
+        v = non_constant(t);
+        read_token();
+        break;
+    }
+    case tk_id: {
+        symbol_rec *s = find_ident(token_text);
+        if (!s) {
+            report_message(65, token_text);
+            read_token();
+            v = non_constant(type_long);
+            break;
+        }
+        s->flags |= sf_used;
+        read_token();
+        if (s->storage == st_enum_const)
+            v = make_int(s->value, s->type);
+        else if (s->storage == st_typedef) {
+            report_message(29);
+            v = non_constant(type_int);
+        } else
+            v = non_constant(s->type);
+        break;
+    }
+    case tk_lparen: {
+        read_token();
+        if (nesting >= max_nesting) {
+            too_deep();
+            need_token(tk_rparen);
+            return non_constant(type_int);
+        }
+        nest_guard guard;
+        v = ce_conditional();
+        while (lastst == tk_comma) {
+            read_token();
+            cvalue r = ce_conditional();
+            v = r;
+            v.constant = false;
+        }
+        need_token(tk_rparen);
+        if (!v.present)
+            return v;
+        break;
+    }
+    default:
+        return v;
+    }
+    for (;;) {
+        type_desc *t = v.type;
+        if (lastst == tk_lbracket) {
+            read_token();
+            cvalue index;
+            if (nesting >= max_nesting) {
+                too_deep();
+            } else {
+                nest_guard guard;
+                index = ce_conditional();
+            }
+            need_token(tk_rbracket);
+            type_desc *elem = is_pointer(t) && t->ref ? t->ref
+                             : (index.type && is_pointer(index.type) && index.type->ref) ? index.type->ref
+                                                                                         : type_int;
+            v = non_constant(elem);
+        } else if (lastst == tk_dot || lastst == tk_arrow) {
+            bool arrow = lastst == tk_arrow;
+            read_token();
+            type_desc *st = arrow ? (is_pointer(t) ? t->ref : nullptr) : t;
+            type_desc *mt = type_int;
+            if (lastst == tk_id) {
+                symbol_rec *m = st && is_structure(st) ? find_in_list(token_text, type_table(st)) : nullptr;
+                if (m && m->type)
+                    mt = m->type;
+                else
+                    report_message(45, token_text);
+                read_token();
+            } else {
+                need_token(tk_id);
+            }
+            v = non_constant(mt);
+        } else if (lastst == tk_lparen) {
+            read_token();
+            skip_arguments();
+            type_desc *ft = t->kind == ty_func ? t : (is_pointer(t) && t->ref && t->ref->kind == ty_func) ? t->ref : nullptr;
+            v = non_constant(ft && ft->ref ? ft->ref : type_int);
+        } else if (lastst == tk_plus_plus || lastst == tk_minus_minus) {
+            read_token();
+            v.constant = false;
+        } else {
+            return v;
+        }
+    }
+}
+
+enum prefix_kind { pf_plus, pf_minus, pf_compl, pf_not, pf_deref, pf_addr, pf_sizeof, pf_cast, pf_incdec };
+
+struct prefix_op {
+    prefix_kind kind;
+    type_desc *type;  // casts
+};
+
+// Unary expression: prefix operators are collected in a list and applied to
+// the operand afterwards, innermost first.
+cvalue ce_unary()
+{
+    std::vector<prefix_op> ops;
+    cvalue v;
+    for (;;) {
+        switch (lastst) {
+        case tk_plus: ops.push_back({pf_plus, nullptr}); read_token(); continue;
+        case tk_minus: ops.push_back({pf_minus, nullptr}); read_token(); continue;
+        case tk_tilde: ops.push_back({pf_compl, nullptr}); read_token(); continue;
+        case tk_bang: ops.push_back({pf_not, nullptr}); read_token(); continue;
+        case tk_star: ops.push_back({pf_deref, nullptr}); read_token(); continue;
+        case tk_amp: ops.push_back({pf_addr, nullptr}); read_token(); continue;
+        case tk_plus_plus:
+        case tk_minus_minus: ops.push_back({pf_incdec, nullptr}); read_token(); continue;
+        case kw_sizeof:
+            read_token();
+            if (lastst == tk_lparen) {
+                read_token();
+                if (starts_type()) {
+                    type_desc *t = parse_type_name();
+                    need_token(tk_rparen);
+                    v = size_of(t, true);
+                    break;
+                }
+                cvalue inner;
+                if (nesting >= max_nesting) {
+                    too_deep();
+                } else {
+                    nest_guard guard;
+                    inner = ce_conditional();
+                }
+                need_token(tk_rparen);
+                v = size_of(inner.type, inner.present);
+                break;
+            }
+            ops.push_back({pf_sizeof, nullptr});
+            continue;
+        case tk_lparen:
+            read_token();
+            if (starts_type()) {
+                type_desc *t = parse_type_name();
+                need_token(tk_rparen);
+                ops.push_back({pf_cast, t});
+                continue;
+            }
+            // A parenthesised expression: hand it to the postfix parser as
+            // if the parenthesis had not been read yet.
+            {
+                if (nesting >= max_nesting) {
+                    too_deep();
+                    need_token(tk_rparen);
+                    v = non_constant(type_int);
+                    break;
+                }
+                nest_guard guard;
+                v = ce_conditional();
+                while (lastst == tk_comma) {
+                    read_token();
+                    v = ce_conditional();
+                    v.constant = false;
+                }
+                need_token(tk_rparen);
+            }
+            if (v.present) {
+                // Postfix operators after the parenthesis.
+                if (lastst == tk_lbracket || lastst == tk_dot || lastst == tk_arrow ||
+                    lastst == tk_lparen || lastst == tk_plus_plus || lastst == tk_minus_minus)
+                    v = non_constant(v.type);
+            }
+            break;
+        default:
+            v = ce_postfix();
+            break;
+        }
+        break;
+    }
+    for (size_t k = ops.size(); k-- > 0;) {
+        const prefix_op &op = ops[k];
+        if (!v.present) {
+            if (op.kind == pf_sizeof)
+                v = size_of(nullptr, false);
+            continue;
+        }
+        switch (op.kind) {
+        case pf_plus:
+            v = convert(v, promoted(v.type));
+            break;
+        case pf_minus:
+            v = convert(v, promoted(v.type));
+            if (v.floating)
+                v.f = -v.f;
+            else
+                v.i = normalise(-v.i, v.type);
+            break;
+        case pf_compl:
+            if (!is_integral(v.type)) {
+                report_message(37);
+                v.constant = false;
+            }
+            v = convert(v, promoted(v.type));
+            v.i = normalise(~v.i, v.type);
+            break;
+        case pf_not: {
+            bool t = truth(v);
+            v = v.constant ? make_int(!t, type_int) : non_constant(type_int);
+            break;
+        }
+        case pf_deref:
+            v = non_constant(is_pointer(v.type) && v.type->ref ? v.type->ref
+                             : v.type->kind == ty_func        ? v.type
+                                                              : type_int);
+            break;
+        case pf_addr:
+            v = non_constant(pointer_to(v.type));
+            break;
+        case pf_sizeof:
+            v = size_of(v.type, true);
+            break;
+        case pf_cast:
+            v = convert(v, op.type);
+            break;
+        case pf_incdec:
+            v.constant = false;
+            break;
+        }
+    }
+    return v;
+}
+
+cvalue apply_binary(int op, const cvalue &a, const cvalue &b)
+{
+    if (op == tk_amp_amp || op == tk_bar_bar) {
+        if (!a.constant || !b.constant)
+            return non_constant(type_int);
+        bool r = op == tk_amp_amp ? (truth(a) && truth(b)) : (truth(a) || truth(b));
+        return make_int(r, type_int);
+    }
+    bool integral_only = op == tk_bar || op == tk_caret || op == tk_amp || op == tk_shl ||
+                         op == tk_shr || op == tk_percent;
+    if (!is_arithmetic(a.type) || !is_arithmetic(b.type)) {
+        if (is_pointer(a.type) || is_pointer(b.type))
+            return non_constant(binary_precedence(op) == 6 || binary_precedence(op) == 7 ? type_int
+                                : is_pointer(a.type)                                    ? a.type
+                                                                                        : b.type);
+        report_message(integral_only ? 37 : 2);
+        return non_constant(type_int);
+    }
+    if (integral_only && (!is_integral(a.type) || !is_integral(b.type))) {
+        report_message(37);
+        return non_constant(type_int);
+    }
+    if ((op == tk_slash || op == tk_percent) && b.constant && !b.floating && b.i == 0) {
+        report_message(96);
+        return non_constant(balanced(a.type, b.type));
+    }
+    if (op == tk_shl || op == tk_shr) {
+        type_desc *t = promoted(a.type);
+        if (!a.constant || !b.constant)
+            return non_constant(t);
+        int64_t x = normalise(a.i, t), n = b.i;
+        int bits = t->size * 8;
+        int64_t r;
+        if (n < 0 || n >= bits) {
+            report_message(110, static_cast<long>(n), t->name);
+            r = (op == tk_shr && is_signed(t) && x < 0) ? -1 : 0;
+        } else if (op == tk_shl) {
+            r = static_cast<int64_t>(static_cast<uint64_t>(x) << n);
+        } else {
+            r = x >> n;
+        }
+        return make_int(r, t);
+    }
+    type_desc *t = balanced(a.type, b.type);
+    bool comparison = binary_precedence(op) == 6 || binary_precedence(op) == 7;
+    if (!a.constant || !b.constant)
+        return non_constant(comparison ? type_int : t);
+    cvalue x = convert(a, t), y = convert(b, t);
+    if (is_floating(t)) {
+        double p = x.f, q = y.f;
+        switch (op) {
+        case tk_eq_eq: return make_int(p == q, type_int);
+        case tk_not_eq: return make_int(p != q, type_int);
+        case tk_less: return make_int(p < q, type_int);
+        case tk_less_eq: return make_int(p <= q, type_int);
+        case tk_greater: return make_int(p > q, type_int);
+        case tk_greater_eq: return make_int(p >= q, type_int);
+        default: break;
+        }
+        cvalue r = x;
+        switch (op) {
+        case tk_plus: r.f = p + q; break;
+        case tk_minus: r.f = p - q; break;
+        case tk_star: r.f = p * q; break;
+        case tk_slash:
+            if (q == 0) {
+                report_message(96);
+                return non_constant(t);
+            }
+            r.f = p / q;
+            break;
+        default: break;
+        }
+        return r;
+    }
+    int64_t p = x.i, q = y.i;
+    bool uns = is_unsigned(t);
+    switch (op) {
+    case tk_eq_eq: return make_int(p == q, type_int);
+    case tk_not_eq: return make_int(p != q, type_int);
+    case tk_less: return make_int(p < q, type_int);
+    case tk_less_eq: return make_int(p <= q, type_int);
+    case tk_greater: return make_int(p > q, type_int);
+    case tk_greater_eq: return make_int(p >= q, type_int);
+    case tk_plus: return make_int(p + q, t);
+    case tk_minus: return make_int(p - q, t);
+    case tk_star: return make_int(static_cast<int64_t>(static_cast<uint64_t>(p) * static_cast<uint64_t>(q)), t);
+    case tk_slash: return make_int(uns ? static_cast<int64_t>(static_cast<uint64_t>(p) / static_cast<uint64_t>(q)) : p / q, t);
+    case tk_percent: return make_int(uns ? static_cast<int64_t>(static_cast<uint64_t>(p) % static_cast<uint64_t>(q)) : p % q, t);
+    case tk_bar: return make_int(p | q, t);
+    case tk_caret: return make_int(p ^ q, t);
+    case tk_amp: return make_int(p & q, t);
+    default: return non_constant(t);
+    }
+}
+
+// Binary operators by precedence climbing; the depth of this recursion is
+// bounded by the number of precedence levels.
+cvalue ce_binary(int min_prec)
+{
+    cvalue left = ce_unary();
+    if (!left.present)
+        return left;
+    for (;;) {
+        int op = lastst;
+        int prec = binary_precedence(op);
+        if (prec == 0 || prec < min_prec)
+            return left;
+        read_token();
+        cvalue right = ce_binary(prec + 1);
+        if (!right.present) {
+            report_message(25);
+            left.constant = false;
+            continue;
+        }
+        left = apply_binary(op, left, right);
+    }
+}
+
+cvalue ce_conditional()
+{
+    cvalue c = ce_binary(1);
+    if (!c.present || lastst != tk_question)
+        return c;
+    read_token();
+    cvalue a, b;
+    if (nesting >= max_nesting) {
+        too_deep();
+    } else {
+        nest_guard guard;
+        a = ce_conditional();
+        need_token(tk_colon);
+        b = ce_conditional();
+    }
+    if (!a.present || !b.present) {
+        report_message(25);
+        return non_constant(type_int);
+    }
+    type_desc *t = is_arithmetic(a.type) && is_arithmetic(b.type) ? balanced(a.type, b.type) : a.type;
+    if (!c.constant || !a.constant || !b.constant)
+        return non_constant(t);
+    return convert(truth(c) ? a : b, t);
+}
+
+} // namespace
+
+bool constant_int_expression(int32_t &value, type_desc **type)
+{
+    cvalue v = ce_conditional();
+    if (type)
+        *type = v.type;
+    if (!v.present || !v.constant || v.floating || !v.type || !is_integral(v.type))
+        return false;
+    value = static_cast<int32_t>(static_cast<uint32_t>(v.i));
+    return true;
+}
+
+// ===========================================================================
+// Specifiers.
+// ===========================================================================
+
+namespace {
+
+struct decl_specs {
+    type_desc *type = nullptr;
+    int storage = st_auto;
+};
+
+type_desc *parse_struct_specifier(int context);
+type_desc *parse_enum_specifier(int context);
+
+int type_bit(int t)
+{
+    switch (t) {
+    case kw_void: return 1;
+    case kw_char: return 2;
+    case kw_short: return 4;
+    case kw_int: return 8;
+    case kw_long: return 16;
+    case kw_float: return 32;
+    case kw_double: return 64;
+    case kw_signed: return 128;
+    case kw_unsigned: return 256;
+    default: return 0;
+    }
+}
+
+// The type selected by the sum of the type-specifier bits.
+type_desc *type_from_bits(int bits, type_desc *given)
+{
+    switch (bits) {
+    case 0: case 8: case 128: case 136: return type_int;
+    case 1: return type_void;
+    case 2: return type_char;
+    case 130: return type_schar;
+    case 258: return type_uchar;
+    case 4: case 12: case 132: case 140: return type_short;
+    case 260: case 268: return type_ushort;
+    case 256: case 264: return type_uint;
+    case 16: case 24: case 144: case 152: return type_long;
+    case 272: case 280: return type_ulong;
+    case 32: return type_float;
+    case 64: return type_double;
+    case 80: return type_ldouble;
+    case 511: return given ? given : type_int;
+    default:
+        report_message(32);
+        return type_int;
+    }
+}
+
+int storage_of(int t)
+{
+    switch (t) {
+    case kw_static: return st_static;
+    case kw_auto: return st_auto;
+    case kw_extern: return st_extern;
+    case kw_register: return st_register;
+    default: return st_typedef;
+    }
+}
+
+int qualifier_bit(int t)
+{
+    switch (t) {
+    case kw_const: return q_const;
+    case kw_volatile: return q_volatile;
+    case kw_restrict: return q_restrict;
+    default: return 0;
+    }
+}
+
+// Declaration specifiers in any order, up to the first token that is none.
+decl_specs parse_specifiers(int context, int default_storage)
+{
+    decl_specs s;
+    s.storage = default_storage;
+    int bits = 0, qual = 0;
+    bool first = true, storage_given = false, cdecl_given = false;
+    type_desc *given = nullptr;
+    for (;; first = false) {
+        int t = lastst;
+        if (int bit = type_bit(t)) {
+            if (bits & bit)
+                report_message(64, token_text);
+            else
+                bits |= bit;
+            read_token();
+        } else if (t == tk_id && bits == 0 && is_typedef_name()) {
+            symbol_rec *td = find_ident(token_text);
+            td->flags |= sf_used;
+            given = td->type;
+            if (given) {
+                if (qual & given->qual)
+                    report_message(55);
+                qual |= given->qual;
+                if (is_array(given) && given->info.count < 0)
+                    given = copy_type(given);
+            }
+            bits = 511;
+            read_token();
+        } else if (t == kw_struct || t == kw_union || t == kw_class || t == kw_enum) {
+            if (bits)
+                report_message(32);
+            type_desc *st = t == kw_enum ? parse_enum_specifier(context) : parse_struct_specifier(context);
+            if (!bits) {
+                given = st;
+                bits = 511;
+            }
+        } else if (is_storage_keyword()) {
+            if (storage_given)
+                report_message(29);
+            else if (context == ctx_param && t != kw_register)
+                report_message(29);
+            else if (context == ctx_member || context == ctx_typename)
+                report_message(29);
+            else
+                s.storage = storage_of(t);
+            if (opt_obsolete && !first)
+                report_message(111);
+            storage_given = true;
+            read_token();
+        } else if (is_qualifier_keyword()) {
+            int bit = qualifier_bit(t);
+            bool repeated = t == kw_cdecl ? cdecl_given : (qual & bit) != 0;
+            if (repeated)
+                report_message(55);
+            if (t == kw_cdecl)
+                cdecl_given = true;
+            if (t == kw_restrict)
+                report_message(58);
+            qual |= bit;
+            read_token();
+        } else if (t == kw_private || t == kw_public) {
+            if (class_access >= 0)
+                class_access = t == kw_private ? 1 : 0;
+            else
+                report_message(67, token_text);
+            read_token();
+        } else {
+            break;
+        }
+    }
+    if (context == ctx_param && s.storage != st_register)
+        s.storage = st_param;
+    type_desc *type = type_from_bits(bits, given);
+    s.type = qualify_type(type, qual | (type ? type->qual : 0));
+    return s;
+}
+
+// ===========================================================================
+// Declarators.
+// ===========================================================================
+
+enum op_kind { op_pointer, op_array, op_function };
+
+struct decl_op {
+    op_kind kind;
+    int qual = 0;
+    long count = -1;
+    symbol_table *params = nullptr;  // parameter table of a function
+    symbol_table *idlist = nullptr;  // identifier list of an old-style function
+    bool prototype = false;
+};
+
+struct declarator {
+    const char *name = nullptr;
+    type_desc *type = nullptr;
+    symbol_table *params = nullptr;  // the outermost function's parameter table
+    symbol_table *idlist = nullptr;  // and its identifier list
+};
+
+void parse_declarator_ops(int context, std::vector<decl_op> &ops, const char *&name);
+
+symbol_rec *enter_parameter(symbol_rec *s)
+{
+    if (has_name(s))
+        return enter_ident(s);
+    s->level = scope_level;
+    s->next = nullptr;
+    if (current_scope->last)
+        current_scope->last->next = s;
+    else
+        current_scope->first = s;
+    current_scope->last = s;
+    return s;
+}
+
+void enter_ellipsis()
+{
+    enter_parameter(new_symbol(empty_name, st_param, type_ellipsis));
+}
+
+// Warnings for the parameter standing before ", ...".
+void check_before_ellipsis(const symbol_rec *p, bool was_function, bool was_array)
+{
+    if (was_function) {
+        report_message(135);
+        return;
+    }
+    if (!p->type)
+        return;
+    int k = p->type->kind;
+    bool promotes = (k >= ty_char && k <= ty_ushort) || k == ty_float;
+    if (p->storage == st_register || was_array || promotes)
+        report_message(92);
+}
+
+struct parsed_param {
+    symbol_rec *sym;
+    bool was_function;
+    bool was_array;
+};
+
+declarator parse_declarator(int context, type_desc *base);
+
+// One prototype parameter: specifiers and a declarator, entered into the
+// parameter scope.
+parsed_param parse_one_parameter()
+{
+    decl_specs s = parse_specifiers(ctx_param, st_param);
+    declarator d = parse_declarator(ctx_param, s.type);
+    parsed_param p{};
+    type_desc *t = d.type;
+    p.was_function = t->kind == ty_func;
+    p.was_array = is_array(t);
+    if (p.was_function)
+        t = pointer_to(t);
+    p.sym = enter_parameter(new_symbol(d.name ? d.name : empty_name, s.storage, t));
+    return p;
+}
+
+// A parameter type list; the current token begins the first parameter.
+void parse_prototype_list()
+{
+    for (;;) {
+        if (lastst == tk_ellipsis) {
+            read_token();
+            enter_ellipsis();
+            return;
+        }
+        parsed_param p = parse_one_parameter();
+        if (lastst != tk_comma)
+            return;
+        read_token();
+        if (lastst == tk_rparen) {
+            if (opt_lattice) {
+                check_before_ellipsis(p.sym, p.was_function, p.was_array);
+                enter_ellipsis();
+            }
+            return;
+        }
+        if (lastst == tk_ellipsis) {
+            check_before_ellipsis(p.sym, p.was_function, p.was_array);
+            read_token();
+            enter_ellipsis();
+            return;
+        }
+    }
+}
+
+// The parameter part of a function declarator; the current token follows "(".
+decl_op parse_function_suffix(const char *name)
+{
+    decl_op op{op_function};
+    if (lastst == tk_rparen) {
+        report_message(143);
+        if (opt_obsolete)
+            report_message(108, name ? name : "");
+        op.params = new_table();
+        read_token();
+        return op;
+    }
+    if (nesting >= max_nesting) {
+        too_deep();
+        op.params = new_table();
+        need_token(tk_rparen);
+        return op;
+    }
+    nest_guard guard;
+    bool prototype_form = starts_declaration() || lastst == tk_ellipsis;
+    if (prototype_form && !opt_trad) {
+        open_scope();
+        parse_prototype_list();
+        op.params = pop_scope();
+        op.prototype = true;
+    } else if (lastst == tk_id && !prototype_form) {
+        report_message(143);
+        if (opt_obsolete)
+            report_message(108, name ? name : "");
+        open_scope();
+        for (;;) {
+            if (lastst != tk_id) {
+                report_message(48);
+                skip_group();
+                break;
+            }
+            enter_ident(new_symbol(token_text, st_param, nullptr));
+            read_token();
+            if (lastst != tk_comma)
+                break;
+            read_token();
+        }
+        op.idlist = pop_scope();
+        op.params = new_table();
+    } else {
+        report_message(48);
+        skip_group();
+        op.params = new_table();
+    }
+    need_token(tk_rparen);
+    return op;
+}
+
+long parse_array_count()
+{
+    if (lastst == tk_rbracket)
+        return -1;
+    int32_t v = 0;
+    type_desc *vt = nullptr;
+    if (!constant_int_expression(v, &vt)) {
+        report_message(13);
+        return -1;
+    }
+    long count = is_unsigned(vt) ? static_cast<long>(static_cast<uint32_t>(v)) : static_cast<long>(v);
+    if (count < 1) {
+        report_message(60);
+        return -1;
+    }
+    return count;
+}
+
+// Reads a declarator into a list of derivations in the order they apply to
+// the base type: the pointers, then the suffixes from the last to the first,
+// then the derivations of a parenthesised inner declarator.
+void parse_declarator_ops(int context, std::vector<decl_op> &ops, const char *&name)
+{
+    std::vector<decl_op> stars, suffixes, inner;
+    while (lastst == tk_star) {
+        read_token();
+        decl_op op{op_pointer};
+        while (is_qualifier_keyword()) {
+            int bit = qualifier_bit(lastst);
+            if (bit && (op.qual & bit))
+                report_message(55);
+            op.qual |= bit;
+            read_token();
+        }
+        stars.push_back(op);
+    }
+    bool abstract_ok = context == ctx_param || context == ctx_typename;
+    if (lastst == tk_lparen) {
+        read_token();
+        if (lastst == tk_rparen || (abstract_ok && (starts_declaration() || lastst == tk_ellipsis))) {
+            suffixes.push_back(parse_function_suffix(name));
+        } else if (nesting >= max_nesting) {
+            too_deep();
+            need_token(tk_rparen);
+        } else {
+            nest_guard guard;
+            parse_declarator_ops(context, inner, name);
+            need_token(tk_rparen);
+        }
+    } else if (lastst == tk_id) {
+        name = token_text;
+        read_token();
+        if (opt_extension && lastst == tk_scope) {
+            // Member definition of a class: the name after the scope operator.
+            read_token();
+            if (lastst == tk_id) {
+                name = token_text;
+                read_token();
+            } else {
+                need_token(tk_id);
+            }
+        }
+    }
+    for (;;) {
+        if (lastst == tk_lparen) {
+            read_token();
+            suffixes.push_back(parse_function_suffix(name));
+        } else if (lastst == tk_lbracket) {
+            read_token();
+            decl_op op{op_array};
+            op.count = parse_array_count();
+            need_token(tk_rbracket);
+            suffixes.push_back(op);
+        } else {
+            break;
+        }
+    }
+    ops.insert(ops.end(), stars.begin(), stars.end());
+    ops.insert(ops.end(), suffixes.rbegin(), suffixes.rend());
+    ops.insert(ops.end(), inner.begin(), inner.end());
+}
+
+type_desc *make_function_type(type_desc *result, const decl_op &op)
+{
+    if (result->kind == ty_void && result->qual)
+        report_message(87);
+    if (is_array(result))
+        report_message(3);
+    if (result->kind == ty_func)
+        report_message(24);
+    type_desc tmpl = *type_func_int;
+    symbol_table *params = op.params ? op.params : new_table();
+    tmpl.info.table = &params;
+    tmpl.flags = tf_array;
+    type_desc *f = make_type(&tmpl, result);
+    f->size = type_func_int->size;
+    if (op.prototype)
+        f->flags |= tf_prototype;
+    return f;
+}
+
+// A declarator over the base type: its name (absent for an abstract one),
+// its type, and for a function its parameter table and identifier list.
+declarator parse_declarator(int context, type_desc *base)
+{
+    declarator d;
+    std::vector<decl_op> ops;
+    parse_declarator_ops(context, ops, d.name);
+    type_desc *t = base;
+    for (const decl_op &op : ops) {
+        switch (op.kind) {
+        case op_pointer:
+            t = qualify_type(pointer_to(t), op.qual);
+            break;
+        case op_array:
+            t = array_of(t, op.count);
+            break;
+        case op_function:
+            t = make_function_type(t, op);
+            d.params = op.params;
+            d.idlist = op.idlist;
+            break;
+        }
+    }
+    if (!ops.empty() && ops.back().kind != op_function) {
+        d.params = nullptr;
+        d.idlist = nullptr;
+    }
+    d.type = t;
+    return d;
+}
+
+// ===========================================================================
+// Structures, unions and classes.
+// ===========================================================================
+
+int round_up(long long v, int a) { return static_cast<int>((v + a - 1) / a * a); }
+
+struct member_layout {
+    bool is_union;
+    long long offset = 0;     // running offset (structures) or largest size (unions)
+    bool unit_open = false;   // a bit-field unit is being filled
+    long long unit_offset = 0;
+    int used_bits = 0;
+};
+
+void place_bit_field(member_layout &lay, type_desc *base, const char *name, int32_t width)
+{
+    if (!(base->kind == type_int->kind && !(base->flags & tf_enum)) && base->kind != type_uint->kind)
+        report_message(74);
+    int unit_bits = type_int->size * 8;
+    if (width < 0 || width > unit_bits) {
+        report_message(71);
+        width = 1;
+    }
+    bool named = name && *name;
+    if (named && width == 0)
+        report_message(71);
+    if (width == 0) {
+        // Closes the open unit: the next field starts a new one.
+        lay.unit_open = false;
+        if (!named)
+            return;
+    }
+    if (lay.is_union) {
+        lay.unit_offset = 0;
+        lay.used_bits = 0;
+        if (lay.offset < type_int->size)
+            lay.offset = type_int->size;
+    } else if (!lay.unit_open || width > unit_bits - lay.used_bits || width == 0) {
+        lay.unit_offset = round_up(lay.offset, type_align(type_int));
+        lay.offset = lay.unit_offset + type_int->size;
+        lay.used_bits = 0;
+        lay.unit_open = true;
+    }
+    if (named) {
+        type_desc *bt = copy_type(base);
+        bt->kind = is_unsigned(base) ? ty_ubitfield : ty_bitfield;
+        bt->size = type_int->size;
+        bt->flags &= static_cast<uint8_t>(~tf_enum);
+        bt->info.bits.width = static_cast<uint8_t>(width);
+        int off = opt_revbit ? unit_bits - lay.used_bits - width : lay.used_bits;
+        bt->info.bits.offset = static_cast<uint8_t>(off);
+        symbol_rec *m = new_symbol(name, st_member, bt);
+        m->value = static_cast<int>(lay.unit_offset);
+        m->access = static_cast<uint8_t>(class_access > 0 ? 1 : 0);
+        enter_member(m);
+    }
+    lay.used_bits += width;
+}
+
+void place_member(member_layout &lay, symbol_rec *m, int kind)
+{
+    type_desc *t = m->type;
+    if (t->kind == ty_func && kind != ty_class)
+        report_message(24);
+    long long size = need_size(t) ? t->size : 0;
+    lay.unit_open = false;
+    if (lay.is_union) {
+        m->value = 0;
+        if (size > lay.offset)
+            lay.offset = size;
+    } else {
+        long long at = round_up(lay.offset, type_align(t));
+        m->value = static_cast<int>(at);
+        lay.offset = at + size;
+    }
+    if (lay.offset > INT_MAX / 2) {
+        report_message(57, kind == ty_union ? "union" : "struct");
+        lay.offset = 0;
+    }
+    enter_member(m);
+}
+
+// The members of a structure body, up to its closing brace.
+void parse_members(type_desc *st)
+{
+    member_layout lay{st->kind == ty_union};
+    int saved_access = class_access;
+    class_access = st->kind == ty_class ? 1 : -1;
+    while (lastst != tk_rbrace && lastst != tk_eof) {
+        if (class_access >= 0 && access_test()) {
+            class_access = lastst == kw_private ? 1 : 0;
+            read_token();
+            need_token(tk_colon);
+            continue;
+        }
+        decl_specs s = parse_specifiers(ctx_member, st_member);
+        if (lastst != tk_semicolon) {
+            for (;;) {
+                if (lastst == tk_colon) {
+                    read_token();
+                    int32_t w = 1;
+                    if (!constant_int_expression(w))
+                        report_message(13), w = 1;
+                    place_bit_field(lay, s.type, nullptr, w);
+                } else {
+                    declarator d = parse_declarator(ctx_member, s.type);
+                    if (lastst == tk_colon) {
+                        read_token();
+                        int32_t w = 1;
+                        if (!constant_int_expression(w))
+                            report_message(13), w = 1;
+                        place_bit_field(lay, d.type, d.name, w);
+                    } else if (!d.name) {
+                        need_token(tk_id);
+                    } else {
+                        symbol_rec *m = new_symbol(d.name, st_member, d.type);
+                        m->access = static_cast<uint8_t>(class_access > 0 ? 1 : 0);
+                        place_member(lay, m, st->kind);
+                    }
+                }
+                if (lastst != tk_comma)
+                    break;
+                read_token();
+            }
+        }
+        if (lastst == tk_semicolon) {
+            read_token();
+        } else {
+            need_token(tk_semicolon);
+            if (lastst != tk_rbrace && lastst != tk_eof)
+                read_token();
+        }
+    }
+    class_access = saved_access;
+    st->size = static_cast<int>(lay.offset);
+}
+
+const char *keyword_name(int kind)
+{
+    return kind == ty_union ? "union" : kind == ty_class ? "class" : "struct";
+}
+
+type_desc *new_struct_type(int kind, const char *tag)
+{
+    const type_desc *tmpl = kind == ty_union ? template_union : kind == ty_class ? template_class : template_struct;
+    type_desc *t = make_type(tmpl, nullptr);
+    if (tag)
+        t->name = tag;
+    return t;
+}
+
+type_desc *declare_tag(const char *name, type_desc *t)
+{
+    symbol_rec *tag = new_symbol(name, st_tag, t);
+    enter_tag(tag);
+    return t;
+}
+
+// A structure, union or class specifier with its optional body.
+type_desc *parse_struct_specifier(int context)
+{
+    int kind = lastst == kw_union ? ty_union : lastst == kw_class ? ty_class : ty_struct;
+    read_token();
+    type_desc *t = nullptr;
+    symbol_rec *tag = nullptr;
+    if (lastst == tk_lbrace) {
+        t = new_struct_type(kind, nullptr);
+        if (context == ctx_param)
+            report_message(81, keyword_name(kind));
+    } else if (lastst == tk_id) {
+        const char *name = token_text;
+        read_token();
+        symbol_rec *seen = find_tag(name);
+        bool here = seen && seen->level >= scope_level;
+        if (seen && (here || (lastst != tk_semicolon && lastst != tk_lbrace))) {
+            if (!seen->type || seen->type->kind != kind) {
+                report_message(63, name);
+                t = new_struct_type(kind, name);
+            } else {
+                t = seen->type;
+                tag = seen;
+            }
+        } else {
+            t = declare_tag(name, new_struct_type(kind, name));
+            tag = find_tag(name);
+            if (context == ctx_param)
+                report_message(81, keyword_name(kind));
+        }
+    } else {
+        report_message(35, keyword_name(kind));
+        return new_struct_type(kind, nullptr);
+    }
+    if (lastst != tk_lbrace)
+        return t;
+    read_token();
+    if (tag && (tag->flags & sf_defined)) {
+        report_message(56, tag->name);
+        t = new_struct_type(kind, tag->name);
+        tag = nullptr;
+    }
+    if (nesting >= max_nesting) {
+        too_deep();
+    } else {
+        nest_guard guard;
+        open_member_scope(type_table(t));
+        parse_members(t);
+        close_member_scope();
+    }
+    need_token(tk_rbrace);
+    if (tag)
+        tag->flags |= sf_defined;
+    const symbol_table *members = type_table(t);
+    bool any = false;
+    for (const symbol_rec *m = members ? members->first : nullptr; m; m = m->next)
+        if (m->storage == st_member)
+            any = true;
+    if (!any)
+        report_message(35, t->name);
+    if (t->size >= 0)
+        t->size = round_up(t->size, type_align(t));
+    return t;
+}
+
+// ===========================================================================
+// Enumerations.
+// ===========================================================================
+
+type_desc *new_enum_type(const char *tag)
+{
+    type_desc *t = copy_type(template_enum);
+    t->kind = type_int->kind;
+    t->size = type_int->size;
+    t->flags |= tf_enum;
+    t->info.range = kind_range[t->kind];
+    if (tag)
+        t->name = tag;
+    return t;
+}
+
+// Gives the enumeration the smallest integer type holding its constants.
+void pack_enum(type_desc *t, int64_t lo, int64_t hi)
+{
+    type_desc *k;
+    if (lo >= -128 && hi <= 127)
+        k = type_schar;
+    else if (lo >= 0 && hi <= 255)
+        k = type_uchar;
+    else if (lo >= -32768 && hi <= 32767)
+        k = type_short;
+    else if (lo >= 0 && hi <= 65535)
+        k = type_ushort;
+    else
+        k = type_long;
+    t->kind = k->kind;
+    t->size = k->size;
+    t->info.range = kind_range[k->kind];
+}
+
+void parse_enum_body(type_desc *et)
+{
+    type_desc tmpl = *type_int;
+    tmpl.flags = tf_array | tf_enum;
+    type_desc *const_type = make_type(&tmpl, et);
+    int64_t int_max = opt_int16 ? 32767 : INT32_MAX;
+    int64_t int_min = opt_int16 ? -32768 : INT32_MIN;
+    int64_t value = -1, lo = 0, hi = 0;
+    bool any = false;
+    while (lastst == tk_id) {
+        const char *name = token_text;
+        read_token();
+        if (lastst == tk_assign) {
+            read_token();
+            int32_t v = 0;
+            type_desc *vt = nullptr;
+            if (!constant_int_expression(v, &vt)) {
+                report_message(13);
+                value = value + 1;
+            } else {
+                value = is_unsigned(vt) ? static_cast<int64_t>(static_cast<uint32_t>(v)) : v;
+                if (value < int_min || value > int_max)
+                    report_message(57, type_int->name);
+            }
+        } else {
+            if (value >= int_max)
+                report_message(20);
+            value = value + 1;
+        }
+        if (value > int_max || value < int_min)
+            value = normalise(value, type_int);
+        symbol_rec *c = new_symbol(name, st_enum_const, const_type);
+        c->value = static_cast<int>(value);
+        c->flags |= sf_set;
+        enter_ident(c);
+        if (value < lo)
+            lo = value;
+        if (value > hi)
+            hi = value;
+        any = true;
+        if (lastst != tk_comma)
+            break;
+        read_token();
+    }
+    if (!any)
+        report_message(35, "enum");
+    if (opt_packenum)
+        pack_enum(et, lo, hi);
+}
+
+type_desc *parse_enum_specifier(int context)
+{
+    read_token();
+    type_desc *t = nullptr;
+    symbol_rec *tag = nullptr;
+    if (lastst == tk_lbrace) {
+        t = new_enum_type(nullptr);
+    } else if (lastst == tk_id) {
+        const char *name = token_text;
+        read_token();
+        symbol_rec *seen = find_tag(name);
+        bool here = seen && seen->level >= scope_level;
+        bool enum_tag = seen && seen->type && (seen->type->flags & tf_enum) && !is_structure(seen->type);
+        if (seen && (here || lastst != tk_lbrace)) {
+            if (!enum_tag) {
+                report_message(63, name);
+                t = new_enum_type(name);
+            } else {
+                t = seen->type;
+                tag = seen;
+            }
+        } else if (lastst == tk_lbrace) {
+            t = declare_tag(name, new_enum_type(name));
+            tag = find_tag(name);
+            if (context == ctx_param)
+                report_message(81, "enum");
+        } else {
+            report_message(35, name);
+            t = declare_tag(name, new_enum_type(name));
+            return t;
+        }
+    } else {
+        report_message(35, "enum");
+        return new_enum_type(nullptr);
+    }
+    if (lastst != tk_lbrace)
+        return t;
+    read_token();
+    if (tag && (tag->flags & sf_defined)) {
+        report_message(56, tag->name);
+        t = new_enum_type(tag->name);
+        tag = nullptr;
+    }
+    parse_enum_body(t);
+    need_token(tk_rbrace);
+    if (tag)
+        tag->flags |= sf_defined;
+    return t;
+}
+
+// ===========================================================================
+// Objects, old-style parameters and function definitions.
+// ===========================================================================
+
+// Skips an initialiser up to the "," or ";" that ends it. A single string
+// literal completes a character array of unknown size.
+void skip_initialiser(symbol_rec *sym)
+{
+    if (lastst == tk_string && sym->type && is_array(sym->type) && sym->type->info.count < 0 &&
+        sym->type->ref && is_integral(sym->type->ref) && sym->type->ref->size == 1) {
+        long length = token_length + 1L;
+        read_token();
+        if (lastst == tk_comma || lastst == tk_semicolon) {
+            sym->type = array_of(sym->type->ref, length);
+            return;
+        }
+    }
+    int depth = 0;
+    while (lastst != tk_eof) {
+        if (is_opener(lastst)) {
+            ++depth;
+        } else if (is_closer(lastst)) {
+            if (depth == 0)
+                return;
+            --depth;
+        } else if (depth == 0 && (lastst == tk_comma || lastst == tk_semicolon)) {
+            return;
+        } else if (lastst == tk_id) {
+            if (symbol_rec *s = find_ident(token_text))
+                s->flags |= sf_used;
+        }
+        read_token();
+    }
+}
+
+// What follows a declarator of an object: its label number if it is
+// static, and its initialiser, if any.
+void declare_and_initialise(symbol_rec *sym)
+{
+    if (sym->storage == st_static && sym->value == 0 && (!sym->type || sym->type->kind != ty_func))
+        sym->value = static_cast<int>(label_counter++);
+    if (lastst != tk_assign) {
+        int sc = sym->storage;
+        if ((sc == st_static || sc == st_auto || sc == st_global) && sym->type && (sym->type->qual & q_const))
+            report_message(115, sym->name);
+        return;
+    }
+    read_token();
+    sym->flags |= sf_set;
+    switch (sym->storage) {
+    case st_extern:
+        if (scope_level > 1)
+            report_message(30);
+        sym->storage = st_global;
+        break;
+    case st_param:
+    case st_typedef:
+        report_message(30);
+        break;
+    case st_auto:
+    case st_register:
+        if (opt_trad && sym->type && (is_array(sym->type) || is_structure(sym->type)) &&
+            lastst == tk_lbrace)
+            report_message(30);
+        break;
+    default:
+        break;
+    }
+    skip_initialiser(sym);
+    if (sym->flags & sf_defined)
+        report_message(56, sym->name);
+    sym->flags |= sf_defined;
+}
+
+// Compares an old-style definition with an earlier prototype.
+void compare_with_prototype(const char *name, const symbol_table *proto, const symbol_table *defn)
+{
+    const symbol_rec *p = proto->first;
+    const symbol_rec *q = defn ? defn->first : nullptr;
+    if (!q) {
+        if (!(p->type && p->type->kind == ty_void && !p->next))
+            report_message(52, name);
+        return;
+    }
+    for (; p && q; p = p->next, q = q->next) {
+        if (!p->type || !q->type || p->type->kind == ty_ellipsis)
+            break;
+        type_desc *pp = qualify_type(promote_param_type(p->type), 0);
+        type_desc *dp = qualify_type(promote_param_type(q->type), 0);
+        if (!type_equal(pp, dp)) {
+            report_message(50, name);
+            return;
+        }
+        if (!type_equal(dp, qualify_type(p->type, 0))) {
+            report_message(51, name);
+            return;
+        }
+    }
+    if (p || q)
+        report_message(52, name);
+}
+
+// The parameter declarations between an old-style declarator and its body.
+void old_style_parameters(declarator &d)
+{
+    open_scope();
+    declaration_list(ctx_param, 0);
+    symbol_table *decls = pop_scope();
+    if (d.type->kind == ty_func && d.type->info.table)
+        *d.type->info.table = new_table();
+    bool has_list = d.idlist && d.idlist->first;
+    if (has_list && lastst != tk_lbrace)
+        report_message(26);
+    std::unordered_map<const char *, symbol_rec *> by_name;
+    for (symbol_rec *id = d.idlist ? d.idlist->first : nullptr; id; id = id->next)
+        by_name.emplace(id->name, id);
+    for (symbol_rec *s = decls->first; s; s = s->next) {
+        if (!has_name(s))
+            continue;
+        auto it = by_name.find(s->name);
+        if (it == by_name.end() || it->second->type) {
+            report_message(1, s->name);
+            continue;
+        }
+        symbol_rec *id = it->second;
+        id->storage = s->storage;
+        id->type = s->type;
+        id->value = s->value;
+        id->flags |= sf_set;
+    }
+    for (symbol_rec *id = d.idlist ? d.idlist->first : nullptr; id; id = id->next) {
+        if (!id->type) {
+            report_message(105, id->name);
+            id->type = type_int;
+        }
+        id->flags |= sf_set;
+    }
+    if (d.name) {
+        symbol_rec *earlier = find_ident(d.name);
+        if (earlier && earlier->type && earlier->type->kind == ty_func) {
+            const symbol_table *pt = type_table(earlier->type);
+            if (pt && pt->first)
+                compare_with_prototype(d.name, pt, d.idlist);
+        }
+    }
+}
+
+// Skips a function body that cannot be compiled here.
+void skip_braces()
+{
+    int depth = 0;
+    while (lastst != tk_eof) {
+        if (lastst == tk_lbrace)
+            ++depth;
+        else if (lastst == tk_rbrace && --depth == 0) {
+            read_token();
+            return;
+        }
+        read_token();
+    }
+    need_token(tk_rbrace);
+}
+
+// A function definition: the checks on the symbol, then the body.
+void function_definition(int context, symbol_rec *sym, declarator &d)
+{
+    if (sym->storage != st_static && sym->storage != st_global && sym->storage != st_extern)
+        report_message(29);
+    if (d.type->ref && d.type->ref->kind != ty_void)
+        need_size(d.type->ref);
+    if (context != ctx_file) {
+        report_message(42, d.name ? d.name : "");
+        skip_braces();
+        return;
+    }
+    if (sym->flags & sf_defined)
+        report_message(56, sym->name);
+    sym->flags |= sf_defined;
+    symbol_table *params = d.params;
+    if (d.type->flags & tf_prototype) {
+        for (symbol_rec *p = params ? params->first : nullptr; p; p = p->next) {
+            if (has_name(p))
+                p->flags |= sf_set;
+            else if (p->type && p->type->kind != ty_void && p->type->kind != ty_ellipsis)
+                report_message(48);
+        }
+    } else {
+        params = d.idlist;
+    }
+    function_body_handler(sym, params);
+}
+
+} // namespace
+
+int external_declaration(int context, int storage, int running)
+{
+    decl_specs s = parse_specifiers(context, storage);
+    if (context == ctx_file && (s.storage == st_auto || s.storage == st_register)) {
+        report_message(29);
+        s.storage = st_global;
+    }
+    if (lastst == tk_semicolon) {
+        read_token();
+        return running;
+    }
+    for (;;) {
+        declarator d = parse_declarator(context, s.type);
+        int sc = s.storage;
+        type_desc *t = d.type;
+        if (t->kind == ty_func) {
+            if (!(t->flags & tf_prototype) && lastst != tk_semicolon)
+                old_style_parameters(d);
+            if (context == ctx_param)
+                t = pointer_to(t);
+        }
+        if (t->kind == ty_func) {
+            bool body_follows = lastst == tk_lbrace || starts_declaration();
+            if (!body_follows && (sc == st_global || sc == st_auto))
+                sc = st_extern;
+            else if (body_follows && sc == st_extern)
+                sc = st_global;
+            if (context == ctx_block && sc != st_extern && sc != st_typedef)
+                report_message(29);
+        }
+        if (!d.name) {
+            need_token(tk_id);
+        } else {
+            symbol_rec *sym = enter_ident(new_symbol(d.name, sc, t));
+            if (t->kind == ty_func && lastst == tk_lbrace) {
+                function_definition(context, sym, d);
+                return running;
+            }
+            if (t->kind != ty_func) {
+                declare_and_initialise(sym);
+                if (context == ctx_block && sym->storage != st_extern && sym->storage != st_typedef)
+                    need_size(sym->type);
+            }
+        }
+        if (lastst != tk_comma)
+            break;
+        read_token();
+    }
+    if (lastst == tk_semicolon) {
+        read_token();
+    } else {
+        need_token(tk_semicolon);
+        if (lastst != tk_eof)
+            read_token();
+    }
+    return running;
+}
+
+int declaration_list(int context, int running)
+{
+    while (starts_declaration() && (context == ctx_member || !label_test()))
+        running = external_declaration(context, context == ctx_block ? st_auto
+                                                : context == ctx_param ? st_param
+                                                : context == ctx_file  ? st_global
+                                                                       : st_member,
+                                       running);
+    return running;
+}
+
+type_desc *parse_type_name()
+{
+    decl_specs s = parse_specifiers(ctx_typename, st_auto);
+    if (lastst == tk_lparen || lastst == tk_lbracket || lastst == tk_star)
+        return parse_declarator(ctx_typename, s.type).type;
+    return s.type;
+}
+
+void begin_file_scope()
+{
+    nesting = 0;
+    class_access = -1;
+    build_predefined_types();
+    init_symbols();
+    open_scope();
+}
+
+void end_file_scope()
+{
+    while (current_scope && current_scope != file_scope)
+        pop_scope();
+    if (current_scope)
+        close_scope();
+}
+
+// Reads a function body as balanced braces: each block opens a scope and has
+// its declarations parsed; the names its statements mention are marked used.
+void skip_function_body(symbol_rec *function, symbol_table *params)
+{
+    (void)function;
+    frame_size = max_frame_size = 0;
+    pool_mode = pool_local;
+    read_token();  // the "{"
+    open_body_scope(params);
+    frame_size = declaration_list(ctx_block, frame_size);
+    int depth = 1;
+    bool after_member_op = false;
+    for (;;) {
+        int t = lastst;
+        if (t == tk_eof) {
+            need_token(tk_rbrace);
+            break;
+        }
+        if (t == tk_lbrace) {
+            read_token();
+            open_scope();
+            ++depth;
+            frame_size = declaration_list(ctx_block, frame_size);
+            after_member_op = false;
+            continue;
+        }
+        if (t == tk_rbrace) {
+            if (depth == 1)
+                break;
+            close_scope();
+            --depth;
+            read_token();
+            after_member_op = false;
+            continue;
+        }
+        if (t == tk_id && !after_member_op) {
+            if (symbol_rec *s = find_ident(token_text))
+                s->flags |= sf_used;
+        }
+        after_member_op = t == tk_dot || t == tk_arrow;
+        read_token();
+    }
+    check_labels();
+    close_scope();
+    pool_mode = pool_global;
+    need_token(tk_rbrace);
+    pool_release_local();
+}
+
+} // namespace vonk
