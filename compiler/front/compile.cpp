@@ -2,6 +2,8 @@
 // the clean-up that ends every run.
 #include "getsym.h"
 #include "vonk.h"
+#include "decl.h"
+#include "symbol.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -133,14 +135,16 @@ void compile_unit()
 {
     pool_mode = pool_global;
     label_counter = 1;
-    // Declarations are not parsed yet: the unit is read token by token to the
-    // end of the file, which reports every lexical problem; no assembly is
-    // written for it.
+    begin_file_scope();
     while (lastst != tk_eof) {
-        if (lastst == tk_semicolon)
+        if (lastst == tk_semicolon) {
             report_message(101);
-        read_token();
+            read_token();
+            continue;
+        }
+        external_declaration(ctx_file, st_global, 0);
     }
+    end_file_scope();
 }
 
 int compiler_main(int argc, char **argv)
