@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -170,6 +171,27 @@ TEST_F(Pelk, DriverGeneratedSwitches) {
         if (!flat.empty() && flat.back() == ' ') flat.pop_back();
         EXPECT_EQ(flat, c.expected) << c.switches[0];
     }
+}
+
+TEST_F(Pelk, EverySwitchTheDriverPassesIsAccepted) {
+    write_file(qlinc + "/a.h", "#define A_H 1\n");
+    write_file(work / "in.c", "#include <a.h>\n/* note */ int x = A_H;\n");
+    const strings switches[] = {{"-C"},        {"-dM"},       {"-dD"},      {"-DX"},  {"-DX=1"},
+                                {"-E"},        {"-p"},        {"-Iinc"},    {"-M"},   {"-MM"},
+                                {"-P"},        {"-pedantic"}, {"-trigraphs"}, {"-UX"}, {"-v"},
+                                {"-include", "a.h"}, {"-D__STRICT_ANSI__= "}, {"-DRLL_LIBS"}};
+    for (const auto &sw : switches) {
+        unlink((work / "out.i").c_str());
+        strings args = sw;
+        args.push_back("in.c");
+        args.push_back("out.i");
+        auto r = pelk(args);
+        EXPECT_EQ(r.status, 0) << sw[0] << ": " << r.err;
+        EXPECT_TRUE(file_exists(work / "out.i")) << sw[0];
+    }
+    // Two switches that show their effect in the output.
+    EXPECT_NE(preprocess("#include <a.h>\n", {"-M"}).find("a.h"), std::string::npos);
+    EXPECT_NE(preprocess("/* note */ x\n", {"-C"}).find("/* note */"), std::string::npos);
 }
 
 TEST_F(Pelk, TrigraphsOnlyWhenAsked) {
