@@ -86,6 +86,16 @@ TEST_F(Pelk, SwitchesStandBeforeOrAfterTheNames) {
     EXPECT_EQ(read_file(work / "out.i"), "1 2\n");
 }
 
+TEST_F(Pelk, WithoutOutputNameWritesStandardOutput) {
+    write_file(work / "in.c", "QDOS\n");
+    auto r = pelk({"-P", "in.c"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1\n");
+    auto o = pelk({"-P", "in.c", "-o", "named.i"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(read_file(work / "named.i"), "1\n");
+}
+
 TEST_F(Pelk, QlincWithTrailingSeparatorFindsTheTargetHeaders) {
     write_file(qlinc + "/stdio.h", "ql_stdio_marker\n");
     for (const std::string &value : {qlinc + "/", qlinc + "\\", qlinc}) {
