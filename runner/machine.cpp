@@ -1,0 +1,517 @@
+// The emulated 68000: Unicorn engine set-up, the job's memory, the hooks that
+// turn what a 68000 would refuse into reported faults, and the run loop.
+#include "qlrun.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <unicorn/unicorn.h>
+
+namespace qlrun {
+
+machine the_machine;
+
+namespace {
+
+constexpr size_t checked_slots = 1u << 16;
+constexpr uint32_t not_checked = 1;   // odd: never an instruction address
+constexpr uint32_t scratch_page = 0x1000;
+
+const char *vector_name(int v) {
+    switch (v) {
+    case vec_bus_error: return "bus error";
+    case vec_address_error: return "address error";
+    case vec_illegal: return "illegal instruction";
+    case vec_zero_divide: return "division by zero";
+    case vec_chk: return "CHK exception";
+    case vec_trapv: return "TRAPV exception";
+    case vec_privilege: return "privilege violation";
+    case vec_line_a: return "line 1010 emulator (unimplemented instruction)";
+    case vec_line_f: return "line 1111 emulator (unimplemented instruction)";
+    default: return "exception";
+    }
+}
+
+int vector_status(int v) {
+    switch (v) {
+    case vec_bus_error: return status_bus_error;
+    case vec_address_error: return status_address_error;
+    case vec_illegal: return status_illegal;
+    case vec_zero_divide: return status_zero_divide;
+    case vec_chk: return status_chk;
+    case vec_trapv: return status_trapv;
+    case vec_privilege: return status_privilege;
+    case vec_line_a: return status_line_a;
+    case vec_line_f: return status_line_f;
+    default: return status_illegal;
+    }
+}
+
+std::string hex32(uint32_t v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "$%08" PRIX32, v);
+    return b;
+}
+
+uint32_t round_up(uint32_t v, uint32_t to) { return (v + to - 1) / to * to; }
+
+region *find_region(uint32_t addr) {
+    for (auto &r : the_machine.regions)
+        if (addr >= r.map_base && addr - r.map_base < r.map_size) return &r;
+    return nullptr;
+}
+
+void add_region(const region &r) {
+    auto &v = the_machine.regions;
+    v.insert(std::upper_bound(v.begin(), v.end(), r,
+                              [](const region &a, const region &b) { return a.map_base < b.map_base; }),
+             r);
+}
+
+uint16_t opcode_at(uint32_t pc) {
+    uint8_t b[2] = {0, 0};
+    uc_mem_read(the_machine.uc, pc, b, 2);
+    return uint16_t((b[0] << 8) | b[1]);
+}
+
+// Every instruction passes here before it runs: the instruction limit, fetches
+// from odd addresses, and (once per address) the 68000 instruction check.
+void on_code(uc_engine *, uint64_t address, uint32_t size, void *) {
+    machine &m = the_machine;
+    if (m.insn_count >= m.settings.insn_limit) {
+        if (m.stop.kind == stop_kind::none) {
+            m.stop.kind = stop_kind::limit;
+            m.stop.pc = uint32_t(address);
+        }
+        uc_emu_stop(m.uc);
+        return;
+    }
+    ++m.insn_count;
+    uint32_t a = uint32_t(address);
+    if (a & 1) {
+        raise_fault(vec_address_error, a, "instruction fetch at odd address");
+        return;
+    }
+    uint32_t &slot = m.checked[(a >> 1) & (checked_slots - 1)];
+    if (slot == a) return;
+    uint8_t bytes[10];
+    unsigned n = std::min<uint32_t>(size, sizeof bytes) / 2;
+    if (uc_mem_read(m.uc, a, bytes, n * 2) != UC_ERR_OK) return;
+    uint16_t words[5];
+    for (unsigned i = 0; i < n; ++i) words[i] = uint16_t((bytes[2 * i] << 8) | bytes[2 * i + 1]);
+    int v = check_68000_instruction(words, n);
+    if (v == 0 && size > 10) v = vec_illegal;   // longer than any 68000 instruction
+    if (v != 0) {
+        char d[32];
+        std::snprintf(d, sizeof d, "opcode $%04X", words[0]);
+        raise_fault(v, a, v == vec_address_error ? "branch to an odd address" : d);
+        return;
+    }
+    slot = a;
+}
+
+// Word and long accesses at odd addresses are address errors on the 68000.
+bool on_memory(uc_engine *, uc_mem_type type, uint64_t address, int size, int64_t, void *) {
+    if (size > 1 && (address & 1)) {
+        char d[80];
+        std::snprintf(d, sizeof d, "%s %s at odd address $%08" PRIX32, size == 2 ? "word" : "long",
+                      type == UC_MEM_WRITE ? "write" : "read", uint32_t(address));
+        raise_fault(vec_address_error, reg(UC_M68K_REG_PC), d);
+    }
+    return true;
+}
+
+// Accesses outside the job's memory, and writes to read-only memory.
+bool on_bad_memory(uc_engine *, uc_mem_type type, uint64_t address, int, int64_t, void *) {
+    const char *what = "access to";
+    switch (type) {
+    case UC_MEM_READ_UNMAPPED: what = "read of unmapped address"; break;
+    case UC_MEM_WRITE_UNMAPPED: what = "write to unmapped address"; break;
+    case UC_MEM_FETCH_UNMAPPED: what = "instruction fetch from unmapped address"; break;
+    case UC_MEM_WRITE_PROT: what = "write to read-only address"; break;
+    default: what = "access to protected address"; break;
+    }
+    uint32_t pc = reg(UC_M68K_REG_PC);
+    if (type == UC_MEM_FETCH_UNMAPPED) pc = uint32_t(address);
+    raise_fault(vec_bus_error, pc, std::string(what) + " " + hex32(uint32_t(address)));
+    return false;
+}
+
+// Exceptions and traps. TRAP #n is served and resumed after the instruction;
+// TRAPV arrives as an illegal instruction whatever the V flag, so it is
+// decided here from the opcode and the flag.
+void on_interrupt(uc_engine *, uint32_t intno, void *) {
+    uint32_t pc = reg(UC_M68K_REG_PC);
+    if (intno >= vec_trap0 && intno < vec_trap0 + 16) {
+        serve_trap(int(intno) - vec_trap0, pc);
+        return;
+    }
+    uint16_t op = opcode_at(pc);
+    if (intno == vec_illegal && op == 0x4E76) {
+        // The flags cannot be read from inside the hook; the run loop decides.
+        the_machine.trapv_pending = true;
+        the_machine.trapv_pc = pc;
+        uc_emu_stop(the_machine.uc);
+        return;
+    }
+    char d[48];
+    std::snprintf(d, sizeof d, "opcode $%04X", op);
+    if (intno == vec_address_error)
+        raise_fault(vec_address_error, pc, std::string(d) + " (68020 extension word format)");
+    else
+        raise_fault(int(intno), pc, d);
+}
+
+// The status register with its condition codes. The engine keeps the flags
+// apart and does not give them out with the register, so a MOVE from SR is run
+// on a scratch page; registers and the instruction count stay as they were.
+uint16_t status_register() {
+    machine &m = the_machine;
+    static const uint8_t move_from_sr[] = {0x40, 0xF9, 0x00, 0x00, 0x11, 0x00};   // move.w sr,$1100
+    uint32_t pc = reg(UC_M68K_REG_PC);
+    uint64_t count = m.insn_count, limit = m.settings.insn_limit;
+    stop_state stop = m.stop;
+    m.stop = stop_state{};
+    m.settings.insn_limit = UINT64_MAX;
+    uint8_t sr[2] = {0, 0};
+    if (uc_mem_map(m.uc, scratch_page, page_size, UC_PROT_ALL) == UC_ERR_OK) {
+        uc_mem_write(m.uc, scratch_page, move_from_sr, sizeof move_from_sr);
+        uc_emu_start(m.uc, scratch_page, scratch_page + sizeof move_from_sr, 0, 0);
+        uc_mem_read(m.uc, scratch_page + 0x100, sr, 2);
+        uc_mem_unmap(m.uc, scratch_page, page_size);
+        forget_checked(scratch_page, page_size);
+    }
+    m.stop = stop;
+    m.insn_count = count;
+    m.settings.insn_limit = limit;
+    set_reg(UC_M68K_REG_PC, pc);
+    return uint16_t((sr[0] << 8) | sr[1]);
+}
+
+// The engine's 68000 model must refuse a 68020 instruction; checked once on
+// a scratch page before the job is loaded.
+bool model_is_68000() {
+    uc_engine *uc = the_machine.uc;
+    static const uint8_t muls_l[] = {0x4C, 0x00, 0x08, 0x00, 0x4E, 0x71};
+    int seen = -1;
+    uc_hook h;
+    if (uc_mem_map(uc, scratch_page, page_size, UC_PROT_ALL) != UC_ERR_OK) return false;
+    uc_mem_write(uc, scratch_page, muls_l, sizeof muls_l);
+    uc_hook_add(uc, &h, UC_HOOK_INTR,
+                reinterpret_cast<void *>(+[](uc_engine *e, uint32_t intno, void *user) {
+                    *static_cast<int *>(user) = int(intno);
+                    uc_emu_stop(e);
+                }),
+                &seen, 1, 0);
+    uint32_t sr = 0x2700;
+    uc_reg_write(uc, UC_M68K_REG_SR, &sr);
+    uc_emu_start(uc, scratch_page, scratch_page + sizeof muls_l, 0, 0);
+    uc_hook_del(uc, h);
+    uc_mem_unmap(uc, scratch_page, page_size);
+    return seen == vec_illegal;
+}
+
+// The command string: the arguments separated by spaces, each quoted when it
+// holds spaces so that the start-up code can split it again.
+std::string command_string(const std::vector<std::string> &args) {
+    std::string s;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (i) s += ' ';
+        bool blank = a.empty() || a.find_first_of(" \t") != std::string::npos;
+        if (blank && a.find('"') == std::string::npos)
+            s += '"' + a + '"';
+        else if (blank && a.find('\'') == std::string::npos)
+            s += '\'' + a + '\'';
+        else
+            s += a;
+    }
+    return s;
+}
+
+bool map_region(region r) {
+    uint32_t prot = UC_PROT_READ | UC_PROT_EXEC | (r.writable ? UC_PROT_WRITE : 0);
+    if (uc_mem_map(the_machine.uc, r.map_base, r.map_size, prot) != UC_ERR_OK) return false;
+    add_region(r);
+    return true;
+}
+
+// Loads the job as QDOS does: program, data space, and on top of it the
+// channel IDs and the command string, pointed to by A7.
+bool set_up_job(const exec_image &image, std::string &error) {
+    machine &m = the_machine;
+    std::string cmd = command_string(m.settings.arguments);
+    if (cmd.size() > 0x7FFF) {
+        error = "the arguments are too long for a command string";
+        return false;
+    }
+    const uint32_t nchan = 3;
+    std::vector<uint8_t> params;
+    auto put16 = [&](uint32_t v) { params.push_back(uint8_t(v >> 8)); params.push_back(uint8_t(v)); };
+    put16(nchan);
+    for (uint32_t i = 0; i < nchan; ++i) {
+        uint32_t id = (uint32_t(m.channels[i].tag) << 16) | i;
+        put16(id >> 16);
+        put16(id & 0xFFFF);
+    }
+    put16(uint32_t(cmd.size()));
+    params.insert(params.end(), cmd.begin(), cmd.end());
+    if (params.size() & 1) params.push_back(0);
+
+    uint32_t program = uint32_t(image.bytes.size());
+    uint32_t total = program + image.dataspace + uint32_t(params.size());
+    region r;
+    r.map_base = job_floor;
+    r.map_size = round_up(total, page_size);
+    r.base = r.map_base + r.map_size - total;
+    r.size = total;
+    if (uint64_t(r.map_base) + r.map_size > memory_top || !map_region(r)) {
+        error = "the program does not fit in memory";
+        return false;
+    }
+    m.job_base = r.base;
+    m.job_size = total;
+    uc_mem_write(m.uc, r.base, image.bytes.data(), image.bytes.size());
+    uint32_t a7 = r.base + total - uint32_t(params.size());
+    uc_mem_write(m.uc, a7, params.data(), params.size());
+
+    uint32_t zero = 0;
+    uint32_t sr = 0;   // user mode; the SR goes first, it selects the stack pointer
+    set_reg(UC_M68K_REG_SR, sr);
+    for (int rr = UC_M68K_REG_D0; rr <= UC_M68K_REG_D7; ++rr) set_reg(rr, zero);
+    for (int rr = UC_M68K_REG_A0; rr <= UC_M68K_REG_A3; ++rr) set_reg(rr, zero);
+    set_reg(UC_M68K_REG_A4, program);
+    set_reg(UC_M68K_REG_A5, total);
+    set_reg(UC_M68K_REG_A6, r.base);
+    set_reg(UC_M68K_REG_A7, a7);
+    set_reg(UC_M68K_REG_PC, r.base);
+    return true;
+}
+
+bool set_up_sysvars() {
+    region r;
+    r.map_base = r.base = sysvar_base;
+    r.map_size = r.size = page_size;
+    r.writable = false;
+    if (!map_region(r)) return false;
+    static const uint8_t ident[] = {0xD2, 0x54};
+    uc_mem_write(the_machine.uc, sysvar_base, ident, sizeof ident);
+    return true;
+}
+
+void print_registers() {
+    machine &m = the_machine;
+    std::fprintf(stderr, "D0-D7:");
+    for (int r = UC_M68K_REG_D0; r <= UC_M68K_REG_D7; ++r) std::fprintf(stderr, " %08" PRIX32, reg(r));
+    std::fprintf(stderr, "\nA0-A7:");
+    for (int r = UC_M68K_REG_A0; r <= UC_M68K_REG_A7; ++r) std::fprintf(stderr, " %08" PRIX32, reg(r));
+    uint32_t pc = reg(UC_M68K_REG_PC);
+    std::fprintf(stderr, "\nPC: %08" PRIX32 " (offset %08" PRIX32 ")  SR: %04X  instructions: %" PRIu64 "\n",
+                 pc, pc - m.job_base, unsigned(status_register()), m.insn_count);
+}
+
+std::string where(uint32_t pc) {
+    machine &m = the_machine;
+    std::string s = "pc " + hex32(pc);
+    if (pc - m.job_base < m.job_size) s += " (offset " + hex32(pc - m.job_base) + ")";
+    return s;
+}
+
+// Runs the job until it ends or stops; returns qlrun's exit status.
+int execute() {
+    machine &m = the_machine;
+    uc_hook h;
+    uc_hook_add(m.uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(on_code), nullptr, 1, 0);
+    uc_hook_add(m.uc, &h, UC_HOOK_MEM_READ | UC_HOOK_MEM_WRITE, reinterpret_cast<void *>(on_memory), nullptr, 1, 0);
+    uc_hook_add(m.uc, &h, UC_HOOK_MEM_UNMAPPED | UC_HOOK_MEM_PROT, reinterpret_cast<void *>(on_bad_memory),
+                nullptr, 1, 0);
+    uc_hook_add(m.uc, &h, UC_HOOK_INTR, reinterpret_cast<void *>(on_interrupt), nullptr, 1, 0);
+
+    uc_err err = UC_ERR_OK;
+    while (m.stop.kind == stop_kind::none) {
+        err = uc_emu_start(m.uc, reg(UC_M68K_REG_PC), 0xFFFFFFFF, 0, 0);
+        if (err != UC_ERR_OK) break;
+        if (m.trapv_pending) {
+            m.trapv_pending = false;
+            if (status_register() & 2) {
+                m.stop.kind = stop_kind::fault;
+                m.stop.vector = vec_trapv;
+                m.stop.pc = m.trapv_pc;
+                m.stop.detail = "overflow flag set";
+            } else {
+                set_reg(UC_M68K_REG_PC, m.trapv_pc + 2);
+            }
+        }
+    }
+    flush_output();
+    int status = 0;
+    switch (m.stop.kind) {
+    case stop_kind::job_end:
+        status = m.stop.exit_code & 0xFF;
+        break;
+    case stop_kind::fault:
+        std::fprintf(stderr, "qlrun: %s at %s: %s\n", vector_name(m.stop.vector), where(m.stop.pc).c_str(),
+                     m.stop.detail.c_str());
+        status = vector_status(m.stop.vector);
+        break;
+    case stop_kind::limit:
+        std::fprintf(stderr, "qlrun: instruction limit of %" PRIu64 " reached at %s\n", m.settings.insn_limit,
+                     where(m.stop.pc).c_str());
+        status = status_limit;
+        break;
+    case stop_kind::bad_trap:
+        std::fprintf(stderr, "qlrun: %s at %s\n", m.stop.detail.c_str(), where(m.stop.pc).c_str());
+        status = status_bad_trap;
+        break;
+    case stop_kind::host_error:
+        std::fprintf(stderr, "qlrun: %s\n", m.stop.detail.c_str());
+        status = status_cannot_run;
+        break;
+    case stop_kind::none:
+        std::fprintf(stderr, "qlrun: emulation stopped at %s: %s\n", where(reg(UC_M68K_REG_PC)).c_str(),
+                     uc_strerror(err));
+        status = status_bus_error;
+        break;
+    }
+    if (m.settings.print_registers) print_registers();
+    return status;
+}
+
+} // namespace
+
+uint32_t reg(int r) {
+    uint32_t v = 0;
+    uc_reg_read(the_machine.uc, r, &v);
+    return v;
+}
+
+void set_reg(int r, uint32_t value) { uc_reg_write(the_machine.uc, r, &value); }
+
+void raise_fault(int vector, uint32_t pc, const std::string &detail) {
+    machine &m = the_machine;
+    if (m.stop.kind == stop_kind::none) {
+        m.stop.kind = stop_kind::fault;
+        m.stop.vector = vector;
+        m.stop.pc = pc;
+        m.stop.detail = detail;
+    }
+    uc_emu_stop(m.uc);
+}
+
+// Host-side access to the job's memory (for the traps): false when any byte
+// lies outside the mapped memory, or, for writes, in read-only memory.
+bool guest_read(uint32_t addr, void *dst, uint32_t len) {
+    if (len == 0) return true;
+    region *r = find_region(addr);
+    if (!r || uint64_t(addr) + len > uint64_t(r->map_base) + r->map_size) return false;
+    return uc_mem_read(the_machine.uc, addr, dst, len) == UC_ERR_OK;
+}
+
+bool guest_write(uint32_t addr, const void *src, uint32_t len) {
+    if (len == 0) return true;
+    region *r = find_region(addr);
+    if (!r || !r->writable || uint64_t(addr) + len > uint64_t(r->map_base) + r->map_size) return false;
+    forget_checked(addr, len);
+    return uc_mem_write(the_machine.uc, addr, src, len) == UC_ERR_OK;
+}
+
+// Instructions in memory that the job overwrites through a trap are checked
+// again when they next run.
+void forget_checked(uint32_t addr, uint32_t len) {
+    auto &c = the_machine.checked;
+    if (len >= checked_slots) {
+        std::fill(c.begin(), c.end(), not_checked);
+        return;
+    }
+    uint32_t from = (addr >= 8 ? addr - 8 : 0) & ~1u;
+    for (uint32_t a = from; a < addr + len; a += 2) {
+        uint32_t &slot = c[(a >> 1) & (checked_slots - 1)];
+        if (slot == a) slot = not_checked;
+    }
+}
+
+// MT.ALCHP: a fresh zeroed area of its own pages, its end on a page end and an
+// unmapped page after it, so that running off its end is a bus error.
+int32_t heap_alloc(uint32_t size, uint32_t &base) {
+    machine &m = the_machine;
+    if (size == 0) size = 16;
+    if (size > m.settings.heap_limit || m.heap_used + uint64_t(size) > m.settings.heap_limit) return err_om;
+    uint32_t need = round_up(size, page_size);
+    uint32_t start = 0;
+    uint32_t floor = round_up(m.job_base + m.job_size, page_size) + page_size;
+    for (size_t i = 0; i <= m.regions.size(); ++i) {
+        uint32_t gap_end = i < m.regions.size() ? m.regions[i].map_base : memory_top;
+        uint32_t prev_end = i > 0 ? m.regions[i - 1].map_base + m.regions[i - 1].map_size + page_size : floor;
+        uint32_t from = std::max(prev_end, floor);
+        if (gap_end > from && uint64_t(from) + need + page_size <= gap_end) {
+            start = from;
+            break;
+        }
+    }
+    if (start == 0) return err_om;
+    region r;
+    r.map_base = start;
+    r.map_size = need;
+    r.size = round_up(size, 16);
+    r.base = start + need - r.size;
+    r.heap = true;
+    if (!map_region(r)) return err_om;
+    m.heap_used += r.size;
+    base = r.base;
+    return 0;
+}
+
+// MT.RECHP: the area goes back; later accesses to it are bus errors.
+int32_t heap_free(uint32_t base) {
+    machine &m = the_machine;
+    for (auto it = m.regions.begin(); it != m.regions.end(); ++it) {
+        if (it->heap && it->base == base) {
+            uc_mem_unmap(m.uc, it->map_base, it->map_size);
+            forget_checked(it->map_base, it->map_size);
+            m.heap_used -= it->size;
+            m.regions.erase(it);
+            return 0;
+        }
+    }
+    return err_bp;
+}
+
+int run_program(const run_settings &settings) {
+    machine &m = the_machine;
+    m.settings = settings;
+    if (m.settings.insn_limit == 0) m.settings.insn_limit = UINT64_MAX;
+    m.checked.assign(checked_slots, not_checked);
+
+    exec_image image;
+    std::string error;
+    if (!load_executable(settings.program, settings.dataspace, image, error)) {
+        std::fprintf(stderr, "qlrun: %s\n", error.c_str());
+        return status_cannot_run;
+    }
+    if (uc_open(UC_ARCH_M68K, UC_MODE_BIG_ENDIAN, &m.uc) != UC_ERR_OK) {
+        std::fprintf(stderr, "qlrun: cannot start the 68000 emulator\n");
+        return status_cannot_run;
+    }
+    // The model numbers of this Unicorn are off by one: 0 selects the 68000.
+    uc_ctl_set_cpu_model(m.uc, 0);
+    int status = status_cannot_run;
+    if (!model_is_68000()) {
+        std::fprintf(stderr, "qlrun: the emulator's CPU model is not a 68000 (it runs 68020 instructions)\n");
+    } else {
+        init_channels();
+        if (m.root_fd < 0) {
+            std::fprintf(stderr, "qlrun: cannot open directory '%s'\n", settings.directory.c_str());
+        } else if (!set_up_sysvars() || !set_up_job(image, error)) {
+            std::fprintf(stderr, "qlrun: %s\n", error.empty() ? "cannot map memory" : error.c_str());
+        } else {
+            status = execute();
+        }
+        close_channels();
+    }
+    uc_close(m.uc);
+    m.uc = nullptr;
+    return status;
+}
+
+} // namespace qlrun

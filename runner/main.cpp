@@ -1,0 +1,92 @@
+// qlrun command line: options, then the program and its arguments.
+#include "qlrun.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace qlrun {
+
+namespace {
+
+const char usage_text[] =
+    "usage: qlrun [options] program [arguments...]\n"
+    "  -d dir   host directory that QDOS file names refer to (default: the current one)\n"
+    "  -l n     stop after n instructions\n"
+    "  -r       print the registers when the program ends\n"
+    "  -s size  data space for a program without an \"XTcc\" trailer\n"
+    "  -m size  memory the program may allocate (default 8M)\n";
+
+// A size: decimal, or with a K or M suffix.
+bool parse_size(const char *text, uint64_t max, uint64_t &value) {
+    char *end = nullptr;
+    if (!*text || *text == '-') return false;
+    errno = 0;
+    unsigned long long v = std::strtoull(text, &end, 10);
+    if (errno || end == text) return false;
+    if (*end == 'k' || *end == 'K') { v <<= 10; ++end; }
+    else if (*end == 'm' || *end == 'M') { v <<= 20; ++end; }
+    if (*end || v > max) return false;
+    value = v;
+    return true;
+}
+
+} // namespace
+
+// Parses argv into settings; false (after a message) on a usage error.
+bool parse_command_line(int argc, char **argv, run_settings &s) {
+    int i = 1;
+    for (; i < argc && argv[i][0] == '-' && argv[i][1]; ++i) {
+        std::string opt = argv[i];
+        if (opt == "--") { ++i; break; }
+        if (opt == "-h" || opt == "--help") {
+            std::fputs(usage_text, stdout);
+            std::exit(0);
+        }
+        if (opt == "-r") { s.print_registers = true; continue; }
+        if (opt == "-d" || opt == "-l" || opt == "-s" || opt == "-m") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "qlrun: option %s needs a value\n", opt.c_str());
+                return false;
+            }
+            const char *v = argv[++i];
+            uint64_t n = 0;
+            bool ok = true;
+            if (opt == "-d") {
+                s.directory = v;
+            } else if (opt == "-l") {
+                ok = parse_size(v, UINT64_MAX >> 20, n) && n > 0;
+                s.insn_limit = n;
+            } else if (opt == "-s") {
+                ok = parse_size(v, memory_top, n) && n > 0;
+                s.dataspace = uint32_t(n);
+            } else {
+                ok = parse_size(v, memory_top, n);
+                s.heap_limit = uint32_t(n);
+            }
+            if (!ok) {
+                std::fprintf(stderr, "qlrun: bad value '%s' for option %s\n", v, opt.c_str());
+                return false;
+            }
+            continue;
+        }
+        std::fprintf(stderr, "qlrun: unknown option '%s'\n", opt.c_str());
+        return false;
+    }
+    if (i >= argc) {
+        std::fputs(usage_text, stderr);
+        return false;
+    }
+    s.program = argv[i++];
+    for (; i < argc; ++i) s.arguments.push_back(argv[i]);
+    return true;
+}
+
+} // namespace qlrun
+
+int main(int argc, char **argv) {
+    qlrun::run_settings settings;
+    if (!qlrun::parse_command_line(argc, argv, settings)) return qlrun::status_cannot_run;
+    return qlrun::run_program(settings);
+}

@@ -1,0 +1,155 @@
+// qlrun: runs a QDOS executable on an emulated 68000 (Unicorn), serving the
+// QDOS traps from the host. Program-wide state lives in namespace qlrun.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct uc_struct;
+
+namespace qlrun {
+
+// Exit statuses of qlrun itself (a program's own exit status is the low 8 bits
+// of its error code). CPU exceptions end with 100 + the 68000 vector number.
+enum exit_status : int {
+    status_bus_error = 102,
+    status_address_error = 103,
+    status_illegal = 104,
+    status_zero_divide = 105,
+    status_chk = 106,
+    status_trapv = 107,
+    status_privilege = 108,
+    status_line_a = 110,
+    status_line_f = 111,
+    status_bad_trap = 112,     // unknown or unsupported system call
+    status_limit = 113,        // instruction limit reached
+    status_cannot_run = 126,   // usage error, unreadable or invalid executable
+};
+
+// 68000 exception vectors the runner reports.
+enum vector : int {
+    vec_bus_error = 2, vec_address_error = 3, vec_illegal = 4, vec_zero_divide = 5,
+    vec_chk = 6, vec_trapv = 7, vec_privilege = 8, vec_line_a = 10, vec_line_f = 11,
+    vec_trap0 = 32,
+};
+
+// QDOS error codes.
+enum qdos_error : int32_t {
+    err_nc = -1, err_nj = -2, err_om = -3, err_or = -4, err_bo = -5, err_no = -6,
+    err_nf = -7, err_ex = -8, err_iu = -9, err_ef = -10, err_df = -11, err_bn = -12,
+    err_bp = -15, err_fe = -16, err_ni = -19, err_ro = -20,
+};
+
+// Settings from the command line.
+struct run_settings {
+    std::string program;                 // executable file
+    std::vector<std::string> arguments;  // become the command string
+    std::string directory = ".";         // host directory behind QDOS file names
+    uint64_t insn_limit = 0;             // 0: no limit
+    bool print_registers = false;
+    uint32_t dataspace = 0;              // for files without a trailer; 0: refuse them
+    uint32_t heap_limit = 8u << 20;      // bytes the job may take with MT.ALCHP
+};
+
+// A loaded executable: the bytes QDOS loads and the data space it adds.
+struct exec_image {
+    std::vector<uint8_t> bytes;          // code, data and relocation table
+    uint32_t dataspace = 0;
+};
+
+// Memory layout of the emulated machine.
+constexpr uint32_t page_size = 0x1000;
+constexpr uint32_t sysvar_base = 0x28000;   // read-only system variables page
+constexpr uint32_t job_floor = 0x30000;     // lowest address of the job area
+constexpr uint32_t memory_top = 0xF00000;   // everything stays in the 24-bit space
+constexpr uint32_t job_id = 0x00010001;
+
+// One mapped piece of emulated memory.
+struct region {
+    uint32_t map_base = 0, map_size = 0;  // whole pages as mapped
+    uint32_t base = 0, size = 0;          // the part handed to the job
+    bool writable = true;
+    bool heap = false;
+};
+
+// A QDOS channel and the host object behind it.
+enum class chan_kind { closed, in, out, console, file, listing };
+
+struct channel {
+    chan_kind kind = chan_kind::closed;
+    int fd = -1;                 // host descriptor (in, out, file)
+    bool owns_fd = false;
+    uint16_t tag = 0;            // upper word of the channel ID
+    std::string listing;         // directory listing served as a file
+    uint64_t list_pos = 0;
+    bool eof_seen = false;       // host input reached its end
+};
+
+// Why the emulation stopped.
+enum class stop_kind { none, job_end, fault, limit, bad_trap, host_error };
+
+struct stop_state {
+    stop_kind kind = stop_kind::none;
+    int exit_code = 0;           // job_end: the error code
+    int vector = 0;              // fault: exception vector
+    uint32_t pc = 0;
+    std::string detail;          // text after the exception name
+};
+
+// The whole machine: engine, memory, channels and counters.
+struct machine {
+    uc_struct *uc = nullptr;
+    run_settings settings;
+    std::vector<region> regions;        // sorted by map_base
+    uint32_t job_base = 0, job_size = 0;
+    uint32_t heap_used = 0;
+    std::vector<channel> channels;
+    uint16_t next_tag = 1;
+    int root_fd = -1;                   // the host directory
+    uint64_t insn_count = 0;
+    stop_state stop;
+    std::string out_buffer;             // pending standard output
+    std::vector<uint32_t> checked;      // addresses of instructions found legal
+    bool trapv_pending = false;         // a TRAPV at stop.pc waits for the V flag
+    uint32_t trapv_pc = 0;
+};
+
+extern machine the_machine;
+
+// image.cpp
+bool load_executable(const std::string &path, uint32_t fallback_dataspace, exec_image &image,
+                     std::string &error);
+uint32_t trailer_dataspace(const uint8_t *bytes, size_t size, bool &has_trailer);
+
+// legal68k.cpp: 0 when the instruction at words is a 68000 instruction that the
+// emulator may run, else the vector a 68000 would raise for it.
+int check_68000_instruction(const uint16_t *words, unsigned count);
+
+// machine.cpp
+int run_program(const run_settings &settings);
+bool guest_read(uint32_t addr, void *dst, uint32_t len);
+bool guest_write(uint32_t addr, const void *src, uint32_t len);
+uint32_t reg(int r);
+void set_reg(int r, uint32_t value);
+void raise_fault(int vector, uint32_t pc, const std::string &detail);
+int32_t heap_alloc(uint32_t size, uint32_t &base);
+int32_t heap_free(uint32_t base);
+void forget_checked(uint32_t addr, uint32_t len);
+
+// traps.cpp
+void serve_trap(int number, uint32_t pc);
+void flush_output();
+
+// channels.cpp
+void init_channels();
+void close_channels();
+int32_t open_channel(const std::string &qdos_name, uint32_t key, uint32_t &id);
+int32_t delete_file(const std::string &qdos_name);
+channel *find_channel(uint32_t id);
+void release_channel(uint32_t id);
+bool map_qdos_name(const std::string &qdos_name, std::string &host_path, bool &console);
+int open_beneath(int root_fd, const std::string &path, int flags, int mode);
+std::string header_for(channel &c, bool &ok);
+
+} // namespace qlrun

@@ -1,0 +1,579 @@
+// End-to-end tests of qlrun with programs assembled by GNU as.
+#include "program_builder.h"
+
+#include <bigendian.h>
+#include <gtest/gtest.h>
+#include <run_tool.h>
+
+#include <ctime>
+#include <filesystem>
+#include <random>
+
+using qltest::run_result;
+using namespace qlrun_test;
+
+namespace {
+
+class Qlrun : public ::testing::Test {
+protected:
+    qltest::temp_dir dir;
+
+    void SetUp() override {
+        if (!have_gnu_as()) GTEST_SKIP() << "m68k-linux-gnu-as is not installed";
+    }
+
+    // Assembles source into dir/prog and runs it with the options and arguments.
+    run_result run(const std::string &source, std::vector<std::string> args = {}, const std::string &input = "",
+                   std::vector<std::string> options = {}, uint32_t dataspace = 256) {
+        std::string error;
+        std::string code = assemble(source, error);
+        EXPECT_FALSE(code.empty()) << error;
+        qltest::write_file(dir / "prog", executable(code, dataspace));
+        std::vector<std::string> argv{qltest::bin("qlrun"), "-d", dir.path};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back(dir / "prog");
+        argv.insert(argv.end(), args.begin(), args.end());
+        qltest::run_options opt;
+        opt.input = input;
+        opt.timeout_seconds = 20;
+        return qltest::run(argv, opt);
+    }
+};
+
+// Writes the command string (at 14(a7) on entry) to the job's output channel
+// and the number of channels passed as the exit status.
+const char *echo_command = R"(
+	move.l 6(a7),a0          | second channel: standard output
+	move.w 14(a7),d2
+	lea 16(a7),a1
+	moveq #-1,d3
+	moveq #IO_SSTRG,d0
+	trap #3
+	move.w (a7),d4
+	ext.l d4
+	exitd d4
+)";
+
+TEST_F(Qlrun, ExitStatusIsTheLowByteOfTheErrorCode) {
+    struct { int32_t code; int status; } cases[] = {{42, 42}, {0, 0}, {-1, 255}, {263, 7}, {-7, 249}};
+    for (auto c : cases) {
+        auto r = run("exit " + std::to_string(c.code));
+        EXPECT_EQ(r.status, c.status) << c.code << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(Qlrun, CommandStringAndChannelsAreOnTheStack) {
+    auto r = run(echo_command, {"one", "two words", "x\"y z"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.out, "one \"two words\" 'x\"y z'");
+    r = run(echo_command);
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(Qlrun, JobRegistersDescribeTheJobArea) {
+    // A6 is the first byte of the program, A4 the program length (code plus
+    // the 8-byte relocation table), A5 the top of the data space, and A7 lies
+    // below it with the parameters.
+    auto r = run(R"(
+start:	lea start(pc),a0
+	cmp.l a0,a6
+	bne fail
+	lea end(pc),a0
+	sub.l a6,a0
+	addq.l #8,a0
+	cmp.l a0,a4
+	bne fail
+	move.l a5,d0
+	sub.l a4,d0
+	cmp.l #1000,d0
+	blt fail
+	lea 0(a6,a5.l),a0
+	move.w 14(a7),d1
+	lea 16(a7,d1.w),a1
+	cmp.l a1,a0
+	blt fail
+	move.l a7,d0
+	btst #0,d0
+	bne fail
+	exit 0
+fail:	exit 1
+end:
+)", {"abc"}, "", {}, 1000);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(Qlrun, StandardInputAndOutputChannels) {
+    // Copies input to output byte by byte, writes "!" to the error channel,
+    // and exits with the byte count.
+    auto r = run(R"(
+	move.l 2(a7),a4
+	move.l 6(a7),a5
+	move.l 10(a7),a3
+	moveq #0,d4
+1:	move.l a4,a0
+	moveq #-1,d3
+	moveq #IO_FBYTE,d0
+	trap #3
+	tst.l d0
+	bne 2f
+	addq.l #1,d4
+	move.l a5,a0
+	moveq #IO_SBYTE,d0
+	trap #3
+	bra 1b
+2:	cmp.l #-10,d0
+	bne 3f
+	move.l a3,a0
+	moveq #'!',d1
+	moveq #IO_SBYTE,d0
+	trap #3
+	exitd d4
+3:	exit 99
+)", {}, "hello\nworld\n");
+    EXPECT_EQ(r.status, 12) << r.err;
+    EXPECT_EQ(r.out, "hello\nworld\n");
+    EXPECT_EQ(r.err, "!");
+}
+
+TEST_F(Qlrun, LinesFromStandardInput) {
+    // Reads lines of at most 8 bytes; writes each call's error code (negated,
+    // as a digit) and byte count as "<code>:<count>;".
+    auto r = run(R"(
+	.macro putc reg
+	move.l \reg,d1
+	move.l a5,a0
+	moveq #IO_SBYTE,d0
+	trap #3
+	.endm
+	move.l 2(a7),a4
+	move.l 6(a7),a5
+	lea -64(a7),a7
+1:	move.l a4,a0
+	moveq #8,d2
+	move.l a7,a1
+	moveq #-1,d3
+	moveq #IO_FLINE,d0
+	trap #3
+	move.l d0,d4
+	move.l d1,d5
+	move.l d4,d6
+	neg.l d6
+	add.b #'0',d6
+	putc d6
+	putc #':'
+	add.b #'0',d5
+	putc d5
+	putc #';'
+	cmp.l #-10,d4
+	bne 1b
+	exit 0
+)", {}, "ab\n0123456789\nxy");
+    EXPECT_EQ(r.status, 0) << r.err;
+    // "ab\n" (3), 8 bytes without a line feed (buffer full, -5), "89\n" (3),
+    // "xy" at end of file (-10, printed as ':', with 2 bytes).
+    EXPECT_EQ(r.out, "0:3;5:8;0:3;::2;");
+}
+
+// Opens the name given as the command string with the key in the first
+// argument character... the key comes from D3 set by the test source.
+std::string open_program(int key) {
+    return "\tlea 14(a7),a0\n\tmoveq #-1,d1\n\tmoveq #" + std::to_string(key) +
+           ",d3\n\tmoveq #IO_OPEN,d0\n\ttrap #2\n\texitd d0\n";
+}
+
+TEST_F(Qlrun, FileNamesStayInsideTheDirectory) {
+    namespace fs = std::filesystem;
+    qltest::write_file(dir / "data.txt", "data");
+    fs::create_directory(dir / "sub");
+    qltest::write_file(dir / "sub/in.txt", "in");
+    qltest::temp_dir outside;
+    qltest::write_file(outside / "secret", "secret");
+    fs::create_symlink(outside / "secret", dir / "esc");
+    fs::create_directory_symlink(outside.path, dir / "outdir");
+    fs::create_symlink("data.txt", dir / "inner");
+    struct { const char *name; int key; int status; } cases[] = {
+        {"data.txt", 1, 0},
+        {"win1_data.txt", 1, 0},
+        {"FLP2_data.txt", 0, 0},
+        {"sub/in.txt", 1, 0},
+        {"inner", 1, 0},
+        {"con", 0, 0},
+        {"missing", 1, 256 - 7},
+        {"../secret", 1, 256 - 12},
+        {"sub/../data.txt", 1, 256 - 12},
+        {"/etc/passwd", 1, 256 - 12},
+        {"win1_/etc/passwd", 1, 256 - 12},
+        {"esc", 1, 256 - 12},
+        {"outdir/secret", 1, 256 - 12},
+        {"data.txt", 2, 256 - 8},
+        {"sub", 1, 256 - 12},
+        {"data.txt", 5, 256 - 15},
+    };
+    for (auto c : cases) {
+        auto r = run(open_program(c.key), {c.name});
+        EXPECT_EQ(r.status, c.status) << c.name << " key " << c.key << " " << r.err;
+    }
+    EXPECT_EQ(qltest::read_file(outside / "secret"), "secret");
+}
+
+TEST_F(Qlrun, CreateWriteReadSeekAndDeleteAFile) {
+    auto r = run(R"(
+	move.l 6(a7),a5
+	lea name(pc),a0
+	moveq #-1,d1
+	moveq #2,d3
+	moveq #IO_OPEN,d0
+	trap #2
+	tst.l d0
+	bne fail
+	move.l a0,a4
+	lea text(pc),a1
+	moveq #11,d2
+	moveq #-1,d3
+	moveq #IO_SSTRG,d0
+	trap #3
+	tst.l d0
+	bne fail
+	moveq #6,d1
+	moveq #FS_POSAB,d0
+	trap #3
+	lea -32(a7),a7
+	move.l a7,a1
+	moveq #10,d2
+	moveq #IO_FSTRG,d0
+	trap #3
+	cmp.l #-10,d0
+	bne fail
+	cmp.l #5,d1
+	bne fail
+	move.l a5,a0
+	move.l a7,a1
+	moveq #5,d2
+	moveq #IO_SSTRG,d0
+	trap #3
+	move.l a4,a0
+	moveq #-3,d1
+	moveq #FS_POSRE,d0
+	trap #3
+	cmp.l #8,d1
+	bne fail
+	moveq #100,d1
+	moveq #FS_POSAB,d0
+	trap #3
+	cmp.l #-10,d0
+	bne fail
+	cmp.l #11,d1
+	bne fail
+	moveq #IO_CLOSE,d0
+	trap #2
+	tst.l d0
+	bne fail
+	moveq #IO_CLOSE,d0
+	trap #2
+	cmp.l #-6,d0
+	bne fail
+	moveq #IO_PEND,d0
+	trap #3
+	cmp.l #-6,d0
+	bne fail
+	lea name(pc),a0
+	moveq #-1,d1
+	moveq #2,d3
+	moveq #IO_OPEN,d0
+	trap #2
+	cmp.l #-8,d0
+	bne fail
+	exit 0
+fail:	exit 1
+name:	.word 12
+	.ascii "win1_new.txt"
+text:	.ascii "hello world"
+)");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "world");
+    EXPECT_EQ(qltest::read_file(dir / "new.txt"), "hello world");
+}
+
+TEST_F(Qlrun, DeleteFile) {
+    qltest::write_file(dir / "gone.txt", "x");
+    std::string del = "\tlea 14(a7),a0\n\tmoveq #-1,d1\n\tmoveq #IO_DELET,d0\n\ttrap #2\n\texitd d0\n";
+    EXPECT_EQ(run(del, {"gone.txt"}).status, 0);
+    EXPECT_FALSE(qltest::file_exists(dir / "gone.txt"));
+    EXPECT_EQ(run(del, {"gone.txt"}).status, 256 - 7);
+    EXPECT_EQ(run(del, {"../x"}).status, 256 - 12);
+}
+
+TEST_F(Qlrun, DirectoryListingAndFileHeader) {
+    qltest::write_file(dir / "alpha", "12345");
+    std::filesystem::create_directory(dir / "beta");
+    // Lists the directory (64-byte entries) to the output, then the header of
+    // the program file itself.
+    auto r = run(R"(
+	move.l 6(a7),a5
+	lea -128(a7),a7
+	lea dname(pc),a0
+	moveq #-1,d1
+	moveq #4,d3
+	moveq #IO_OPEN,d0
+	trap #2
+	tst.l d0
+	bne fail
+	move.l a0,a4
+1:	move.l a4,a0
+	move.l a7,a1
+	moveq #64,d2
+	moveq #-1,d3
+	moveq #IO_FSTRG,d0
+	trap #3
+	tst.l d1
+	beq 2f
+	move.l d1,d2
+	move.l a5,a0
+	move.l a7,a1
+	moveq #IO_SSTRG,d0
+	trap #3
+	bra 1b
+2:	lea pname(pc),a0
+	moveq #-1,d1
+	moveq #1,d3
+	moveq #IO_OPEN,d0
+	trap #2
+	tst.l d0
+	bne fail
+	move.l a7,a1
+	moveq #64,d2
+	moveq #FS_HEADR,d0
+	trap #3
+	tst.l d0
+	bne fail
+	move.l d1,d2
+	move.l a5,a0
+	move.l a7,a1
+	moveq #IO_SSTRG,d0
+	trap #3
+	exit 0
+fail:	exit 1
+dname:	.word 5
+	.ascii "win1_"
+	.even
+pname:	.word 4
+	.ascii "prog"
+)", {}, "", {}, 1234);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.out.size(), 4u * 64);   // alpha, beta, prog, then the header
+    auto at = [&](size_t i) { return reinterpret_cast<const uint8_t *>(r.out.data()) + 64 * i; };
+    EXPECT_EQ(r.out.substr(16, 5), "alpha");
+    EXPECT_EQ(be::get32(at(0)), 5u + 64);
+    EXPECT_EQ(at(0)[5], 0);
+    EXPECT_EQ(r.out.substr(64 + 16, 4), "beta");
+    EXPECT_EQ(at(1)[5], 255);
+    EXPECT_EQ(r.out.substr(128 + 16, 4), "prog");
+    // The header of an executable: type 1 and the data space of the trailer.
+    uint32_t file_size = uint32_t(qltest::read_file(dir / "prog").size());
+    EXPECT_EQ(be::get32(at(3)), file_size - 8);
+    EXPECT_EQ(at(3)[5], 1);
+    EXPECT_EQ(be::get32(at(3) + 6), 1234u);
+}
+
+TEST_F(Qlrun, HeapAreasAndTheClock) {
+    auto r = run(R"(
+	move.l 6(a7),a5
+	move.l #1000,d1
+	moveq #-1,d2
+	moveq #MT_ALCHP,d0
+	trap #1
+	tst.l d0
+	bne fail
+	move.l a0,a4
+	move.l #0x12345678,996(a4)
+	tst.l (a4)
+	bne fail
+	move.l #0x7fffffff,d1
+	moveq #MT_ALCHP,d0
+	trap #1
+	cmp.l #-3,d0
+	bne fail
+	moveq #MT_RCLCK,d0
+	trap #1
+	move.l d1,-(a7)
+	move.l a5,a0
+	move.l a7,a1
+	moveq #4,d2
+	moveq #IO_SSTRG,d0
+	trap #3
+	moveq #MT_INF,d0
+	trap #1
+	cmp.w #0xD254,(a0)
+	bne fail
+	move.l a4,a0
+	moveq #MT_RECHP,d0
+	trap #1
+	tst.l d0
+	bne fail
+	move.l (a4),d0
+	exit 0
+fail:	exit 1
+)");
+    EXPECT_EQ(r.status, 102) << r.err;   // the freed area is gone
+    EXPECT_NE(r.err.find("bus error"), std::string::npos) << r.err;
+    ASSERT_EQ(r.out.size(), 4u);
+    time_t now = time(nullptr);
+    struct tm tmv;
+    localtime_r(&now, &tmv);
+    int64_t expected = int64_t(now) + tmv.tm_gmtoff + 283996800;
+    int64_t got = be::get32(reinterpret_cast<const uint8_t *>(r.out.data()));
+    EXPECT_LE(std::llabs(got - expected), 5);
+}
+
+struct fault_case {
+    const char *name;
+    const char *source;
+    int status;
+    const char *message;
+};
+
+TEST_F(Qlrun, FaultsStopWithTheirMessage) {
+    const fault_case cases[] = {
+        {"odd word read", "lea 1(a6),a0\n\tmove.w (a0),d0", 103, "address error at pc $"},
+        {"odd long write", "lea 3(a6),a0\n\tmove.l d0,(a0)", 103, "long write at odd address"},
+        {"odd fetch", "lea 5(a6),a0\n\tjmp (a0)", 103, "instruction fetch at odd address"},
+        {"illegal", "nop\n\tillegal", 104, "illegal instruction at pc"},
+        {"line a", ".word 0xa123", 110, "line 1010"},
+        {"line f", ".word 0xf200,0x0000", 111, "line 1111"},
+        {"divs by zero", "moveq #7,d0\n\tmoveq #0,d1\n\tdivs d1,d0", 105, "division by zero"},
+        {"divu by zero", "moveq #7,d0\n\tdivu #0,d0", 105, "division by zero"},
+        {"chk negative", "moveq #-1,d0\n\tchk #10,d0", 106, "CHK exception"},
+        {"chk above", "moveq #11,d0\n\tchk #10,d0", 106, "CHK exception"},
+        {"trapv", "move.l #0x7fffffff,d0\n\taddq.l #1,d0\n\ttrapv", 107, "TRAPV exception"},
+        {"move to sr", "move.w #0x2700,sr", 108, "privilege violation"},
+        {"stop", "stop #0x2000", 108, "privilege violation"},
+        {"move usp", "move.l usp,a0", 108, "privilege violation"},
+        {"null read", "move.l 0,d0", 102, "bus error at pc"},
+        {"write to system variables", "moveq #MT_INF,d0\n\ttrap #1\n\tmove.w d0,(a0)", 102, "write to read-only"},
+        {"run off the end of memory", "move.l a6,a0\n\tadd.l #0x10000,a0\n\tmove.l (a0),d0", 102, "read of unmapped address"},
+        {"68020 muls.l", ".word 0x4c00,0x0800", 104, "illegal instruction"},
+        {"68020 extb.l", ".word 0x49c0", 104, "opcode $49C0"},
+        {"68020 link.l", ".word 0x4808,0,0", 104, "illegal instruction"},
+        {"68010 move from ccr", ".word 0x42c0", 104, "illegal instruction"},
+        {"68020 tst.w a0", ".word 0x4a48", 104, "illegal instruction"},
+        {"68020 tst pc-relative", ".word 0x4a3a,0", 104, "illegal instruction"},
+        {"68020 cmpi pc-relative", ".word 0x0c3a,0x0001,0", 104, "illegal instruction"},
+        {"68010 bkpt", ".word 0x4848", 104, "illegal instruction"},
+        {"68010 movec", ".word 0x4e7a,0x0801", 104, "illegal instruction"},
+        {"68010 moves", ".word 0x0e50,0x0000", 104, "illegal instruction"},
+        {"68010 rtd", ".word 0x4e74,0x0000", 104, "illegal instruction"},
+        {"68020 pack", ".word 0x8141,0x0000", 104, "illegal instruction"},
+        {"68020 trapt", ".word 0x50fc", 104, "illegal instruction"},
+        {"68020 cas", ".word 0x0ad0,0x0000", 104, "illegal instruction"},
+        {"68020 chk2", ".word 0x00d0,0x0000", 104, "illegal instruction"},
+        {"unknown trap key", "moveq #0x7f,d0\n\ttrap #1", 112, "trap #1 with key $7F"},
+        {"unknown trap", "trap #5", 112, "unsupported trap #5"},
+        {"unknown i/o key", "moveq #0x55,d0\n\ttrap #3", 112, "trap #3 with key $55"},
+        {"buffer outside memory", "move.l 6(a7),a0\n\tmove.l #0x900000,a1\n\tmoveq #4,d2\n\tmoveq #IO_SSTRG,d0\n\ttrap #3",
+         102, "outside the job's memory"},
+    };
+    for (const auto &c : cases) {
+        auto r = run(std::string("\t") + c.source + "\n\texit 0\n");
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find("qlrun: "), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(Qlrun, FaultNamesTheFaultingInstruction) {
+    // The division is the third instruction: 4 bytes of moveq and 2 of clr.
+    auto r = run("\tmoveq #1,d0\n\tmoveq #0,d1\n\tclr.w d2\n\tdivs d1,d0\n\texit 0\n");
+    EXPECT_EQ(r.status, 105);
+    EXPECT_NE(r.err.find("(offset $00000006)"), std::string::npos) << r.err;
+    r = run("\tmoveq #1,d0\n\tlea 7(a6),a0\n\tnop\n\tmove.w d0,(a0)\n\texit 0\n");
+    EXPECT_EQ(r.status, 103);
+    EXPECT_NE(r.err.find("(offset $00000008)"), std::string::npos) << r.err;
+}
+
+TEST_F(Qlrun, InstructionsThatDoNotFaultRunOn) {
+    // TRAPV with V clear, CHK in range, MOVE from SR (allowed on the 68000),
+    // byte pushes keeping A7 even, and a division by a non-zero value.
+    auto r = run(R"(
+	moveq #0,d0
+	trapv
+	moveq #5,d0
+	chk #10,d0
+	move.w sr,d1
+	move.l a7,d2
+	move.b d0,-(a7)
+	sub.l a7,d2
+	cmp.l #2,d2
+	bne fail
+	move.l #-7,d0
+	divs #2,d0
+	cmp.w #-3,d0
+	bne fail
+	exit 0
+fail:	exit 1
+)");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(Qlrun, InstructionLimitAndRegisters) {
+    auto r = run("\tmoveq #3,d7\n1:\taddq.l #1,d0\n\tbra 1b\n", {}, "", {"-l", "1001", "-r"});
+    EXPECT_EQ(r.status, 113) << r.err;
+    EXPECT_NE(r.err.find("instruction limit of 1001 reached"), std::string::npos) << r.err;
+    // 1 moveq, then 500 rounds of addq and bra.
+    EXPECT_NE(r.err.find("D0-D7: 000001F4 00000000 00000000 00000000 00000000 00000000 00000000 00000003"),
+              std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("instructions: 1001"), std::string::npos) << r.err;
+    // The condition codes show in SR: moveq #0 sets Z, moveq #-1 sets N.
+    r = run("\tmoveq #9,d5\n\tmoveq #0,d0\n1:\tbra 1b\n", {}, "", {"-r", "-l", "10"});
+    EXPECT_NE(r.err.find("00000009"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("SR: 0004"), std::string::npos) << r.err;
+    r = run("\tmoveq #-1,d0\n1:\tbra 1b\n", {}, "", {"-r", "-l", "10"});
+    EXPECT_NE(r.err.find("SR: 0008"), std::string::npos) << r.err;
+}
+
+TEST_F(Qlrun, RefusesWhatIsNoExecutable) {
+    std::mt19937 gen(12345);
+    std::string noise(4000, '\0');
+    for (auto &ch : noise) ch = char(gen());
+    qltest::write_file(dir / "noise", noise);
+    qltest::write_file(dir / "empty", "");
+    std::string huge = "\x4e\x75" + std::string(8, '\0') + "XTcc\xff\xff\xff\xf0";
+    qltest::write_file(dir / "huge", huge);
+    struct { std::string file; const char *message; } cases[] = {
+        {dir / "noise", "no \"XTcc\" trailer"},
+        {dir / "empty", "no \"XTcc\" trailer"},
+        {dir / "huge", "data space"},
+        {dir / "absent", "cannot open"},
+    };
+    for (const auto &c : cases) {
+        auto r = qltest::run({qltest::bin("qlrun"), c.file});
+        EXPECT_EQ(r.status, 126) << c.file;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.file << ": " << r.err;
+    }
+    // Forced to run with a data space, random bytes stop with a message.
+    for (int seed = 1; seed <= 20; ++seed) {
+        gen.seed(unsigned(seed));
+        for (auto &ch : noise) ch = char(gen());
+        qltest::write_file(dir / "noise", noise);
+        qltest::run_options opt;
+        opt.timeout_seconds = 20;
+        auto r = qltest::run({qltest::bin("qlrun"), "-l", "1000000", "-s", "4096", dir / "noise"}, opt);
+        EXPECT_GT(r.status, 0) << seed;
+        EXPECT_LT(r.status, 128) << seed << r.err;
+        EXPECT_NE(r.err.find("qlrun: "), std::string::npos) << seed;
+    }
+}
+
+TEST_F(Qlrun, UsageErrors) {
+    for (std::vector<std::string> args : {std::vector<std::string>{}, {"-l"}, {"-l", "x", "p"}, {"-q", "p"},
+                                          {"-m", "-1", "p"}}) {
+        std::vector<std::string> argv{qltest::bin("qlrun")};
+        argv.insert(argv.end(), args.begin(), args.end());
+        auto r = qltest::run(argv);
+        EXPECT_EQ(r.status, 126);
+        EXPECT_NE(r.err.find("qlrun"), std::string::npos);
+    }
+}
+
+} // namespace
