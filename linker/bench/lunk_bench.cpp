@@ -1,0 +1,162 @@
+// Links 2,000 modules of about 1 KB with 40 relocated fields each, first as
+// object files named in a response file, then as one library searched in a
+// single pass, and prints the median time and the throughput.
+//
+// Usage: lunk_bench [path-to-lunk] [runs]
+#include "bigendian.h"
+#include "sroff.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int module_count = 2000;
+
+struct writer {
+    std::string b;
+    void dir(uint8_t c) { b += char(sroff::ESCAPE); b += char(c); }
+    void str(const std::string &s) { b += char(s.size()); b += s; }
+    void define(int16_t id, const std::string &name) { dir(sroff::D_DEFINE); be::append16(b, uint16_t(id)); str(name); }
+    void xdef(const std::string &name, uint32_t v, int16_t id) {
+        dir(sroff::D_XDEF); str(name); be::append32(b, v); be::append16(b, uint16_t(id));
+    }
+    void section(int16_t id) { dir(sroff::D_SECTION); be::append16(b, uint16_t(id)); }
+    void xref(uint32_t c, int16_t id) {
+        dir(sroff::D_XREF); be::append32(b, c); b += char(0x54); b += '+'; be::append16(b, uint16_t(id));
+        b += char(sroff::ESCAPE);
+    }
+    void data(size_t n, unsigned seed) {
+        for (size_t i = 0; i < n; ++i) {
+            uint8_t v = uint8_t(seed * 31 + i * 7);
+            b += char(v);
+            if (v == sroff::ESCAPE) b += char(v);
+        }
+    }
+};
+
+// Module i: 30 fields in TEXT and 10 in DATA, referring to its own sections
+// and to the next module's symbols; about 1 KB of SROFF.
+std::string make_module(int i) {
+    writer w;
+    std::string n = std::to_string(i), next = std::to_string((i + 1) % module_count);
+    w.dir(sroff::D_SOURCE); w.str("mod" + n + ".o");
+    w.define(-1, "TEXT"); w.define(-2, "DATA"); w.define(-3, "UDATA");
+    w.xdef("function_" + n, 0, -1);
+    w.xdef("table_" + n, 0, -2);
+    w.xdef("buffer_" + n, 0, -3);
+    w.define(2, "function_" + next);
+    w.define(3, "table_" + next);
+    w.section(-1);
+    for (int k = 0; k < 30; ++k) {
+        w.data(18, unsigned(i + k));
+        w.xref(uint32_t(k * 4), k % 3 == 0 ? 2 : (k % 3 == 1 ? -1 : -2));
+    }
+    w.section(-2);
+    for (int k = 0; k < 10; ++k) {
+        w.data(6, unsigned(i * 3 + k));
+        w.xref(0, k % 2 ? 3 : -3);
+    }
+    w.section(-3);
+    w.dir(sroff::D_OFFSET); be::append32(w.b, 64);
+    w.dir(sroff::D_END);
+    return w.b;
+}
+
+std::string make_crt() {
+    writer w;
+    w.dir(sroff::D_SOURCE); w.str("crt");
+    w.define(-1, "TEXT"); w.define(2, "function_0");
+    w.section(-1); w.data(16, 1); w.xref(0, 2);
+    w.dir(sroff::D_END);
+    return w.b;
+}
+
+void write(const fs::path &p, const std::string &s) { std::ofstream(p, std::ios::binary) << s; }
+
+double run_once(const std::string &lunk, const fs::path &dir, const std::vector<std::string> &args) {
+    std::vector<std::string> argv{lunk};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char *> cargv;
+    for (auto &a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+    std::string qllib = "QLLIB=" + dir.string() + "/";
+    char *envp[] = {qllib.data(), nullptr};
+    auto t0 = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (posix_spawn(&pid, lunk.c_str(), &fa, nullptr, cargv.data(), envp) != 0) {
+        fprintf(stderr, "cannot run %s\n", lunk.c_str());
+        exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    auto t1 = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&fa);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        fprintf(stderr, "lunk failed with status %d\n", status);
+        exit(1);
+    }
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+void measure(const char *what, const std::string &lunk, const fs::path &dir, const std::vector<std::string> &args,
+             double input_bytes, int runs) {
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) t.push_back(run_once(lunk, dir, args));
+    std::sort(t.begin(), t.end());
+    double median = t[t.size() / 2];
+    uintmax_t out = fs::file_size(dir / "a_out");
+    printf("%-28s median %7.2f ms  min %7.2f ms  %7.1f MB/s  (input %.2f MB, executable %ju bytes)\n", what,
+           median * 1e3, t.front() * 1e3, input_bytes / median / 1e6, input_bytes / 1e6, out);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    std::string lunk = argc > 1 ? argv[1] : LUNK_BIN;
+    int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 9;
+    fs::path dir = fs::temp_directory_path() / ("lunk_bench_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+
+    write(dir / "crt.o", make_crt());
+    write(dir / "libc.a", "");
+    std::string list, library;
+    double bytes = 0, fields = 0;
+    for (int i = 0; i < module_count; ++i) {
+        std::string m = make_module(i);
+        std::string name = "mod" + std::to_string(i) + ".o";
+        write(dir / name, m);
+        list += name + "\n";
+        library += m;
+        bytes += double(m.size());
+        fields += 40;
+    }
+    write(dir / "objects.lst", list);
+    write(dir / "libbig.a", library);
+    write(dir / "main.o", make_crt());
+    printf("%d modules, %.0f bytes each on average, %.0f relocated fields\n", module_count, bytes / module_count,
+           fields);
+
+    measure("2000 object files:", lunk, dir, {"@objects.lst"}, bytes, runs);
+    measure("one 2000-module library:", lunk, dir, {"main.o", "-lbig"}, bytes, runs);
+    measure("objects with map + symbols:", lunk, dir, {"-MS", "@objects.lst"}, bytes, runs);
+
+    fs::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,192 @@
+// lunk: the SROFF linker. Program-wide state and the records shared by the
+// command line and listing (lunk_main.cpp), module loading and the library
+// search (lunk_load.cpp) and the executable image (lunk_image.cpp).
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace lunk {
+
+constexpr const char *program_name = "lunk";
+constexpr const char *version_text = "v1.00";
+
+constexpr size_t name_length = 39;       // significant characters of a name
+constexpr int symbol_ids = 1500;         // symbol ids 1..1499
+constexpr int section_ids = 30;          // section ids 0..-29
+constexpr int max_library_dirs = 9;      // "-L" directories kept
+constexpr uint64_t library_reserve = 128; // free bytes the library buffer keeps
+constexpr uint64_t max_buffer_size = 0x7FFFFFFF; // positions stay 32-bit
+
+// Numbered fatal errors (link_error).
+enum link_error_number {
+    ERR_OUT_OF_MEMORY = 0,
+    ERR_PROGRAM_MEMORY = 1,
+    ERR_BINARY_FILE = 2,
+    ERR_XREF_OPERANDS = 3,
+    ERR_SECTION_ID = 4,
+    ERR_SYMBOL_ID = 5,
+    ERR_ORG = 6,
+    ERR_SHOULD_NOT_OCCUR = 7,
+    ERR_ODD_ADDRESS = 8,
+    ERR_LIBRARY_MODULE = 9,
+    ERR_WRITE_FILE = 10,
+    ERR_TABLE_OVERFLOW = 11,
+    ERR_LINK_FILE = 12,
+};
+
+// Exit statuses.
+constexpr int STATUS_OK = 0;
+constexpr int STATUS_NO_FILES = 241;
+constexpr int STATUS_FATAL = 255;
+
+// One entry of the input list.
+struct input_entry {
+    std::string name;
+    bool library = false;
+};
+
+// Settings from the command line and the environment.
+struct link_settings {
+    std::string output_name = "a_out";
+    std::string startup_name = "crt.o";
+    bool no_trailer = false;                 // "-S"
+    uint64_t program_memory_size = 0x400000; // "-BUFP"
+    uint64_t library_buffer_size = 0x200000; // "-BUFL"
+    std::vector<std::string> library_dirs;   // "-L" ones, then the default
+    bool map_listing = false;                // "-M"
+    bool symbol_listing = false;             // "-MS"
+    bool write_executable = true;            // "-N" clears it
+    int verbose = 0;                         // "-V"
+    std::vector<input_entry> inputs;
+    int object_count = 0;                    // object names (not "-l" libraries)
+};
+
+struct module_rec {
+    std::string name;
+};
+
+struct link_section;
+struct link_symbol;
+
+// One operand of an XREF: operator and what it stands for.
+enum operand_kind : uint8_t { OPK_SYMBOL, OPK_SECTION, OPK_SELF };
+struct xref_operand {
+    uint8_t op;          // '+' or '-'
+    operand_kind kind;
+    void *target;        // link_symbol* or link_section*; null for OPK_SELF
+};
+
+// A field whose value is computed once every input is read.
+struct xref_rec {
+    uint32_t offset;     // of the field within its section
+    uint32_t constant;   // already adjusted by section module bases
+    uint8_t trunc;       // truncation byte
+    uint8_t operand_count;
+    uint32_t first_operand; // index into xref_operands
+    uint32_t file_index;    // where the XREF was read, for error positions
+    uint64_t file_position;
+};
+
+struct link_section {
+    std::string name;                 // upper case, at most 39 characters
+    int order_key = -1;               // -1 code-like, -2 DATA, -3 BSS/UDATA
+    uint64_t start = 0;               // offset from the program start (set by layout)
+    uint64_t length = 0;              // sum of all modules' parts
+    uint64_t module_base = 0;         // length before the module being read
+    bool touched = false;             // opened by the module being read
+    std::vector<uint8_t> contents;    // bytes stored so far; the rest are zero
+    std::vector<xref_rec> refs;       // in reading order
+    module_rec *first_module = nullptr;
+};
+
+enum symbol_flags : uint8_t { SYM_DEFINED = 1, SYM_REFERENCED = 2 };
+
+struct link_symbol {
+    std::string name;                 // upper case, at most 39 characters
+    uint32_t value = 0;               // offset within its section, or absolute
+    link_section *section = nullptr;  // none for an absolute symbol
+    module_rec *module = nullptr;     // defining module
+    uint8_t flags = 0;
+};
+
+// One item of an SROFF stream: a data byte, a directive, or end of file.
+enum item_kind { IT_EOF, IT_DATA, IT_DIRECTIVE };
+struct sroff_item {
+    item_kind kind = IT_EOF;
+    uint8_t code = 0;        // directive code
+    uint8_t byte = 0;        // data byte
+    std::string text;        // SOURCE, COMMENT, XDEF and DEFINE strings
+    uint32_t value = 0;      // ORG address, OFFSET, XDEF value, XREF constant
+    int16_t id = 0;          // SECTION, COMMON, XDEF and DEFINE ids
+    uint8_t trunc = 0;
+    int operand_count = 0;
+    uint8_t ops[10] = {};
+    int16_t op_ids[10] = {};
+};
+
+// The file being read, through a buffer of 1024 bytes. While a library
+// module is examined every byte read is also kept in the library buffer;
+// a needed module is then read again from there before the file goes on.
+struct input_file {
+    std::string name;            // as given
+    FILE *fp = nullptr;
+    uint8_t buf[1024];
+    size_t buf_pos = 0, buf_len = 0;
+    uint64_t position = 0;       // offset in the file of the next byte to be read
+    bool recording = false;
+    uint64_t replay_pos = 0, replay_end = 0;
+};
+
+// ---- program-wide state ----
+extern link_settings settings;
+extern FILE *listing;                 // standard output or the map file
+extern FILE *map_file;
+extern uint8_t *program_memory;
+extern uint64_t program_memory_size;
+extern uint8_t *library_buffer;
+extern uint64_t library_buffer_size;
+extern uint64_t library_used;         // bytes of the module being examined
+extern uint64_t library_high_water;
+
+extern std::map<std::string, link_symbol> symbols;   // ordered by name
+extern std::vector<link_section *> section_lists[3]; // keys -1, -2, -3
+extern std::vector<std::unique_ptr<link_section>> section_store;
+extern std::unordered_map<std::string, link_section *> sections_by_name;
+extern std::vector<std::unique_ptr<module_rec>> modules;
+extern std::vector<xref_operand> xref_operands;
+extern std::vector<std::string> file_names;          // every file opened, in order
+extern input_file *current_file;
+extern uint64_t total_length;                         // sum of all section lengths
+extern uint64_t image_length;
+extern uint64_t reloc_table_length;
+
+extern int undefined_count;
+extern int multiply_defined_count;
+extern int range_error_count;
+
+// ---- lunk_main.cpp: command line, errors, listing ----
+[[noreturn]] void link_error(int number, int id = 0, const char *what = nullptr);
+[[noreturn]] void link_error_at(int number, const std::string &file, uint64_t position);
+int lunk_main(int argc, char **argv);
+void write_module_line(const module_rec *module);
+
+// ---- lunk_load.cpp: reading modules ----
+std::string symbol_name(const std::string &raw);
+int order_key(const std::string &name);
+void read_directive(sroff_item &item, bool skipping);
+uint64_t input_position();
+void link_file(const std::string &name, bool library, bool startup);
+std::vector<link_section *> sections_in_order();
+
+// ---- lunk_image.cpp: executable ----
+void layout_sections();
+void resolve_references();
+void write_executable();
+int64_t data_space();
+
+} // namespace lunk

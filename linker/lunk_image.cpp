@@ -1,0 +1,215 @@
+// The executable image: section layout, computing every referenced field,
+// the relocation table and the QDOS executable with its data-space trailer.
+#include "lunk.h"
+
+#include "bigendian.h"
+#include "sroff.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace lunk {
+
+using namespace sroff;
+
+namespace {
+
+// Offset of the first section with the given order key, or the image end.
+uint64_t first_start_of(int key, bool *found = nullptr) {
+    for (link_section *s : section_lists[-key - 1]) {
+        if (found) *found = true;
+        return s->start;
+    }
+    if (found) *found = false;
+    return image_length;
+}
+
+// The address an operand stands for (undefined symbols count as 0).
+uint32_t operand_value(const xref_operand &op, uint32_t position) {
+    switch (op.kind) {
+    case OPK_SYMBOL: {
+        const link_symbol *sym = static_cast<const link_symbol *>(op.target);
+        if (!(sym->flags & SYM_DEFINED)) return 0;
+        if (!sym->section) return sym->value;
+        return uint32_t(sym->section->start + sym->value);
+    }
+    case OPK_SECTION: return uint32_t(static_cast<const link_section *>(op.target)->start);
+    case OPK_SELF: return position;
+    }
+    return 0;
+}
+
+void range_error(const char *kind, const link_section *sec) {
+    fprintf(stdout, "XREF.%s-value out of range in module '%s'\n", kind,
+            sec->first_module ? sec->first_module->name.c_str() : "");
+    ++range_error_count;
+}
+
+[[noreturn]] void xref_error(int number, const xref_rec &r) {
+    link_error_at(number, file_names[r.file_index], r.file_position);
+}
+
+// Computes and stores one field; returns whether it is relocated.
+bool resolve_one(const link_section *sec, const xref_rec &r) {
+    uint64_t pos64 = sec->start + r.offset;
+    uint32_t position = uint32_t(pos64);
+    uint32_t value = r.constant;
+    for (unsigned i = 0; i < r.operand_count; ++i) {
+        const xref_operand &op = xref_operands[r.first_operand + i];
+        uint32_t v = operand_value(op, position);
+        value = op.op == OP_MINUS ? value - v : value + v;
+    }
+    unsigned size = r.trunc & TRUNC_SIZE_MASK;
+    if (size != 1 && size != 2 && size != 4) xref_error(ERR_BINARY_FILE, r);
+    if (pos64 + size > image_length) xref_error(ERR_BINARY_FILE, r);
+    if (r.trunc & TRUNC_PCREL) value -= position;
+    int32_t sv = int32_t(value);
+    bool is_signed = r.trunc & TRUNC_SIGNED;
+    uint8_t *field = program_memory + position;
+    switch (size) {
+    case 1:
+        // A relocated field is patched as a long word at run time, and an
+        // odd distance could not be told from a skip byte in the table.
+        if ((r.trunc & TRUNC_RUNTIME) && (position & 1)) xref_error(ERR_ODD_ADDRESS, r);
+        field[0] = uint8_t(value);
+        if (is_signed ? (sv < -128 || sv > 127) : sv > 255) range_error(is_signed ? "B" : "UB", sec);
+        break;
+    case 2:
+        if (position & 1) xref_error(ERR_ODD_ADDRESS, r);
+        be::put16(field, value);
+        if (is_signed ? (sv < -32768 || sv > 32767) : sv > 65535) range_error(is_signed ? "W" : "UW", sec);
+        break;
+    case 4:
+        if (position & 1) xref_error(ERR_ODD_ADDRESS, r);
+        be::put32(field, value);
+        break;
+    }
+    return r.trunc & TRUNC_RUNTIME;
+}
+
+// Appends one byte of the relocation table after the image.
+void put_table_byte(uint64_t &at, uint8_t b) {
+    if (at >= program_memory_size) link_error(ERR_PROGRAM_MEMORY);
+    program_memory[at++] = b;
+}
+
+// Writes one piece of the file; a short write gets its message and error 10.
+void write_piece(FILE *fp, uint64_t from, uint64_t to, int which) {
+    if (to <= from) return;
+    size_t n = size_t(to - from);
+    if (fwrite(program_memory + from, 1, n, fp) == n && fflush(fp) == 0) return;
+    switch (which) {
+    case 1: fprintf(stderr, "DATA section problem: %s\n", strerror(errno)); break;
+    case 2: fprintf(stdout, "UDATA section problem\n"); break;
+    default: fprintf(stdout, "UDATA/BSS section problem\n"); break;
+    }
+    link_error(ERR_WRITE_FILE);
+}
+
+} // namespace
+
+// Places the sections one after the other from the program start and copies
+// their contents into the program memory; bytes no module stored are zero.
+void layout_sections() {
+    uint64_t pos = 0;
+    for (link_section *s : sections_in_order()) {
+        s->start = pos;
+        size_t n = s->contents.size();
+        if (n) memcpy(program_memory + pos, s->contents.data(), n);
+        memset(program_memory + pos + n, 0, size_t(s->length - n));
+        std::vector<uint8_t>().swap(s->contents);
+        pos += s->length;
+    }
+    image_length = pos;
+}
+
+// Computes every field in section order and builds the relocation table
+// right after the image: a 4-byte first position, then distances of 2 to
+// 254, skip bytes of 1 for each further 254, and a 0 at the end; eight zero
+// bytes when nothing is relocated. Positions are sorted first so that the
+// table stays valid when overlaid or offset parts put fields out of order.
+void resolve_references() {
+    std::vector<uint32_t> relocated;
+    for (link_section *sec : sections_in_order())
+        for (const xref_rec &r : sec->refs)
+            if (resolve_one(sec, r)) relocated.push_back(uint32_t(sec->start + r.offset));
+    std::sort(relocated.begin(), relocated.end());
+    relocated.erase(std::unique(relocated.begin(), relocated.end()), relocated.end());
+
+    uint64_t at = image_length;
+    if (relocated.empty()) {
+        for (int i = 0; i < 8; ++i) put_table_byte(at, 0);
+    } else {
+        uint8_t first[4];
+        be::put32(first, relocated[0]);
+        for (uint8_t b : first) put_table_byte(at, b);
+        for (size_t i = 1; i < relocated.size(); ++i) {
+            uint32_t distance = relocated[i] - relocated[i - 1];
+            while (distance > 254) {
+                put_table_byte(at, 1);
+                distance -= 254;
+            }
+            put_table_byte(at, uint8_t(distance));
+        }
+        put_table_byte(at, 0);
+    }
+    reloc_table_length = at - image_length;
+}
+
+// The data space the program needs beyond its file: its uninitialised data
+// with some headroom, less the relocation table that lies where that data
+// begins.
+int64_t data_space() {
+    bool has_bss = false, has_data = false;
+    uint64_t bss_start = first_start_of(-3, &has_bss);
+    uint64_t data_start = first_start_of(-2, &has_data);
+    int64_t l;
+    if (has_bss) l = int64_t(image_length - bss_start);
+    else if (has_data) l = int64_t(image_length - data_start);
+    else l = int64_t(image_length);
+    int64_t x = ((l + 16) & ~int64_t(15)) - int64_t(reloc_table_length);
+    return x <= 0 ? 50 : ((x + 51) & ~int64_t(1));
+}
+
+// Writes code and data (not the uninitialised part), the relocation table,
+// a pad byte to an even length and the "XTcc" trailer.
+void write_executable() {
+    const std::string &name = settings.output_name;
+    FILE *fp = fopen(name.c_str(), "wb");
+    if (!fp) {
+        fprintf(stdout, "Cannot open %s for writing\n", name.c_str());
+        link_error(ERR_WRITE_FILE);
+    }
+    bool has_bss = false, has_data = false;
+    uint64_t bss_start = first_start_of(-3, &has_bss);
+    uint64_t data_start = first_start_of(-2, &has_data);
+    uint64_t from = 0;
+    if (has_data) {
+        write_piece(fp, 0, data_start, 1);
+        from = data_start;
+    }
+    if (has_bss) write_piece(fp, from, bss_start, 2);
+    else write_piece(fp, from, image_length, 3);
+    uint64_t written = has_bss ? bss_start : image_length;
+
+    size_t table = size_t(reloc_table_length);
+    if (fwrite(program_memory + image_length, 1, table, fp) != table || fflush(fp) != 0) {
+        fprintf(stdout, "Relocation Table problem\n");
+        link_error(ERR_WRITE_FILE);
+    }
+    written += table;
+    if (written & 1) fputc(0, fp);
+
+    int64_t space = data_space();
+    fprintf(stderr, "%s: dataspace %d (%x)\n", name.c_str(), int(space), unsigned(space));
+    if (!settings.no_trailer) {
+        uint8_t trailer[8] = {'X', 'T', 'c', 'c'};
+        be::put32(trailer + 4, uint32_t(space));
+        fwrite(trailer, 1, sizeof trailer, fp);
+    }
+    bool failed = ferror(fp) != 0;
+    if (fclose(fp) != 0 || failed) link_error(ERR_WRITE_FILE);
+}
+
+} // namespace lunk
