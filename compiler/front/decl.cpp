@@ -1651,15 +1651,15 @@ void skip_braces()
 // A function definition: the checks on the symbol, then the body.
 void function_definition(int context, symbol_rec *sym, declarator &d)
 {
-    if (sym->storage != st_static && sym->storage != st_global && sym->storage != st_extern)
-        report_message(29);
-    if (d.type->ref && d.type->ref->kind != ty_void)
-        need_size(d.type->ref);
     if (context != ctx_file) {
         report_message(42, d.name ? d.name : "");
         skip_braces();
         return;
     }
+    if (sym->storage != st_static && sym->storage != st_global && sym->storage != st_extern)
+        report_message(29);
+    if (d.type->ref && d.type->ref->kind != ty_void)
+        need_size(d.type->ref);
     if (sym->flags & sf_defined)
         report_message(56, sym->name);
     sym->flags |= sf_defined;
@@ -1697,6 +1697,8 @@ int external_declaration(int context, int storage, int running)
         if (t->kind == ty_func) {
             if (!(t->flags & tf_prototype) && lastst != tk_semicolon)
                 old_style_parameters(d);
+            else if (d.idlist && d.idlist->first)
+                report_message(26);
             if (context == ctx_param)
                 t = pointer_to(t);
         }
@@ -1706,7 +1708,8 @@ int external_declaration(int context, int storage, int running)
                 sc = st_extern;
             else if (body_follows && sc == st_extern)
                 sc = st_global;
-            if (context == ctx_block && sc != st_extern && sc != st_typedef)
+            // A definition inside a block is reported as such below.
+            if (context == ctx_block && sc != st_extern && sc != st_typedef && lastst != tk_lbrace)
                 report_message(29);
         }
         if (!d.name) {
@@ -1809,8 +1812,11 @@ void skip_function_body(symbol_rec *function, symbol_table *params)
             continue;
         }
         if (t == tk_id && !after_member_op) {
-            if (symbol_rec *s = find_ident(token_text))
+            if (symbol_rec *s = find_ident(token_text)) {
+                if (s->flags & sf_out_of_scope)
+                    report_message(85, token_text);
                 s->flags |= sf_used;
+            }
         }
         after_member_op = t == tk_dot || t == tk_arrow;
         read_token();

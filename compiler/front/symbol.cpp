@@ -29,14 +29,14 @@ struct name_hash {
     std::vector<symbol_rec *> buckets;
     size_t count = 0;
 
+    // Names are interned, so the text's address identifies it: hashing the
+    // address spares reading the text on every lookup and rehash.
     static size_t hash_text(const char *name)
     {
-        uint32_t h = 0;
-        for (const unsigned char *p = reinterpret_cast<const unsigned char *>(name); *p; ++p)
-            h = h * 33 + *p;
-        h ^= h >> 13;
-        h *= 0x9e3779b1u;
-        return h ^ (h >> 16);
+        uint64_t h = reinterpret_cast<uintptr_t>(name);
+        h ^= h >> 29;
+        h *= 0x9e3779b97f4a7c15ull;
+        return static_cast<size_t>(h >> 32);
     }
     symbol_rec **bucket(const char *name) { return &buckets[hash_text(name) & (buckets.size() - 1)]; }
 
@@ -68,7 +68,7 @@ struct name_hash {
 
     void push_front(symbol_rec *s)
     {
-        if (count >= buckets.size() * 2)
+        if (count >= buckets.size())
             grow();
         symbol_rec **b = bucket(s->name);
         s->hash_next = *b;
@@ -78,7 +78,7 @@ struct name_hash {
 
     void push_back(symbol_rec *s)
     {
-        if (count >= buckets.size() * 2)
+        if (count >= buckets.size())
             grow();
         symbol_rec **b = bucket(s->name);
         while (*b)
@@ -241,6 +241,15 @@ void open_scope() { push_table(new_table()); }
 symbol_table *pop_scope()
 {
     symbol_table *t = current_scope;
+    if (!t->outer) {
+        // The file scope: nothing stays visible, so the hashes are emptied
+        // whole rather than name by name.
+        ident_hash.reset();
+        tag_hash.reset();
+        current_scope = nullptr;
+        --scope_level;
+        return t;
+    }
     for (symbol_rec *s = t->first; s; s = s->next)
         if (has_name(s) && s->level >= scope_level)
             ident_hash.remove(s);

@@ -156,7 +156,7 @@ type_desc *make_type(const type_desc *tmpl, type_desc *ref)
     else
         t->info = tmpl->info;
     if (share) {
-        if (share_count >= share_buckets.size() * 2)
+        if (share_count >= share_buckets.size())
             grow_share_buckets();
         size_t b = key & (share_buckets.size() - 1);
         t->chain = share_buckets[b];
