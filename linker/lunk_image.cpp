@@ -15,14 +15,12 @@ using namespace sroff;
 
 namespace {
 
-// Offset of the first section with the given order key, or the image end.
-uint64_t first_start_of(int key, bool *found = nullptr) {
-    for (link_section *s : section_lists[-key - 1]) {
-        if (found) *found = true;
-        return s->start;
-    }
-    if (found) *found = false;
-    return image_length;
+// Offset of the first section with the given order key, or the image end
+// when there is none.
+uint64_t first_start_of(int key, bool *found) {
+    const std::vector<link_section *> &list = section_lists[-key - 1];
+    *found = !list.empty();
+    return list.empty() ? image_length : list.front()->start;
 }
 
 // The address an operand stands for (undefined symbols count as 0).

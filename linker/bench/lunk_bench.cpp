@@ -2,7 +2,7 @@
 // object files named in a response file, then as one library searched in a
 // single pass, and prints the median time and the throughput.
 //
-// Usage: lunk_bench [path-to-lunk] [runs]
+// Usage: lunk_bench [path-to-lunk] [runs] [modules]
 #include "bigendian.h"
 #include "sroff.h"
 
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int module_count = 2000;
+int module_count = 2000;
 
 struct writer {
     std::string b;
@@ -124,13 +124,15 @@ void measure(const char *what, const std::string &lunk, const fs::path &dir, con
     uintmax_t out = fs::file_size(dir / "a_out");
     printf("%-28s median %7.2f ms  min %7.2f ms  %7.1f MB/s  (input %.2f MB, executable %ju bytes)\n", what,
            median * 1e3, t.front() * 1e3, input_bytes / median / 1e6, input_bytes / 1e6, out);
+    fflush(stdout);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    std::string lunk = argc > 1 ? argv[1] : LUNK_BIN;
+    std::string lunk = fs::absolute(argc > 1 ? argv[1] : LUNK_BIN).string();
     int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 9;
+    if (argc > 3) module_count = std::max(1, atoi(argv[3]));
     fs::path dir = fs::temp_directory_path() / ("lunk_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
 
@@ -152,10 +154,11 @@ int main(int argc, char **argv) {
     write(dir / "main.o", make_crt());
     printf("%d modules, %.0f bytes each on average, %.0f relocated fields\n", module_count, bytes / module_count,
            fields);
+    fflush(stdout);
 
-    measure("2000 object files:", lunk, dir, {"@objects.lst"}, bytes, runs);
-    measure("one 2000-module library:", lunk, dir, {"main.o", "-lbig"}, bytes, runs);
-    measure("objects with map + symbols:", lunk, dir, {"-MS", "@objects.lst"}, bytes, runs);
+    measure("object files:", lunk, dir, {"@objects.lst", "-BUFP16777216"}, bytes, runs);
+    measure("one library, one pass:", lunk, dir, {"main.o", "-lbig", "-BUFP16777216"}, bytes, runs);
+    measure("objects, map + symbols:", lunk, dir, {"-MS", "@objects.lst", "-BUFP16777216"}, bytes, runs);
 
     fs::remove_all(dir);
     return 0;
