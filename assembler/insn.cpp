@@ -15,6 +15,7 @@ constexpr uint8_t B = 1, W = 2, L = 4;
 // alternatives tried in order. Row 0 (conditional branches) and row 2 (set on
 // condition) are reached only when no other pattern matches. The rows that
 // shift by an immediate count carry the quick flag: the count field holds 1 to 8.
+// MOVEP from memory puts the data register (operand 2) in bits 9-11.
 const insn_entry insn_table[INSN_ROWS] = {
     {"b$c$s", 0x8380, 0x0000, B | W, "x6$c%0d", 0x88},
     {nullptr, 0, 0, 0, nullptr, 0},
@@ -125,8 +126,8 @@ const insn_entry insn_table[INSN_ROWS] = {
     {"movem$s", 0x83dc, 0x4003, L, "x4o63%e%1m", 0x04},
     {"movep$s", 0x0002, 0x0008, W, "x0%ro61%1r", 0x02},
     {"movep$s", 0x0002, 0x0008, L, "x0%ro71%1r", 0x04},
-    {"movep$s", 0x0008, 0x0002, W, "x0%ro41%1r", 0x02},
-    {"movep$s", 0x0008, 0x0002, L, "x0%ro51%1r", 0x04},
+    {"movep$s", 0x0008, 0x0002, W, "x0%1ro41%r", 0x02},
+    {"movep$s", 0x0008, 0x0002, L, "x0%1ro51%r", 0x04},
     {"moveq$s", 0x0400, 0x0002, L, "x7%1r0%k", 0x44},
     {"muls$s", 0x87fe, 0x0002, W, "xc%1ro7%e", 0x02},
     {"mulu$s", 0x87fe, 0x0002, W, "xc%1ro3%e", 0x02},
