@@ -167,7 +167,7 @@ TEST(VonkLexer, InternedTextsAreShared)
     EXPECT_NE(l.tokens[0].pointer, l.tokens[1].pointer);
     EXPECT_EQ(l.tokens[0].pointer, l.tokens[3].pointer);
     EXPECT_EQ(l.tokens[3].code, tk_string);
-    EXPECT_STREQ(l.tokens[4].pointer, "printf");
+    EXPECT_EQ(l.tokens[4].text, "printf");
 }
 
 TEST(VonkLexer, PreEnteredNamesArePointerEqual)
