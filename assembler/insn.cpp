@@ -374,6 +374,7 @@ void parse_operand(asm_operand &op) {
     default:
         break;
     }
+    insn_token_as_symbol();
     bool short_symbol = tok.kind == tk_symbol && tok.width == 16;
     if (tok.kind == tk_minus) {
         asm_token minus = tok;

@@ -207,6 +207,7 @@ void read_name(int c) {
     }
     if (lookup_instruction(lower_buf, tok.insn)) {
         tok.kind = tk_insn;
+        tok.text.assign(name_buf.data(), base_len);
         return;
     }
     if (base_len > 255) asm_line_error("name too long");
@@ -351,6 +352,15 @@ void lexer_reset() {
 }
 
 void push_back_token(const asm_token &t) { token_queue.push_back(t); }
+
+// A mnemonic where a value is due names a symbol (it can be referred to,
+// though never defined in this source).
+void insn_token_as_symbol() {
+    if (tok.kind != tk_insn) return;
+    if (tok.text.size() > 255) asm_line_error("name too long");
+    tok.kind = tk_symbol;
+    tok.sym = lookup_symbol(tok.text);
+}
 
 // Reads the next token into tok.
 void next_token() {

@@ -151,6 +151,7 @@ expr_value parse_unary() {
         ++negations;
         next_token();
     }
+    insn_token_as_symbol();
     expr_value v;
     switch (tok.kind) {
     case tk_number:

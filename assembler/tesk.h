@@ -259,6 +259,7 @@ void reader_init(std::string source);
 void lexer_reset();
 void next_token();
 void push_back_token(const asm_token &t);
+void insn_token_as_symbol();
 bool lookup_instruction(std::string_view lower_name, insn_ref &ref);
 
 // Symbols, sections, items, expressions, directives
