@@ -1019,6 +1019,8 @@ long parse_array_count()
 void parse_declarator_ops(int context, std::vector<decl_op> &ops, const char *&name)
 {
     std::vector<decl_op> stars, suffixes, inner;
+    while (lastst == kw_cdecl)
+        read_token();
     while (lastst == tk_star) {
         read_token();
         decl_op op{op_pointer};
@@ -1034,7 +1036,8 @@ void parse_declarator_ops(int context, std::vector<decl_op> &ops, const char *&n
     bool abstract_ok = context == ctx_param || context == ctx_typename;
     if (lastst == tk_lparen) {
         read_token();
-        if (lastst == tk_rparen || (abstract_ok && (starts_declaration() || lastst == tk_ellipsis))) {
+        if (lastst == tk_rparen ||
+            (abstract_ok && lastst != kw_cdecl && (starts_declaration() || lastst == tk_ellipsis))) {
             suffixes.push_back(parse_function_suffix(name));
         } else if (nesting >= max_nesting) {
             too_deep();

@@ -64,6 +64,12 @@ const decl_case specifier_cases[] = {
     {"storage_not_first_default", {"-warn=4"}, "int static x;\nint *p = &x;\n", "", 0},
     {"param_static", {}, "int f(static int x);\n", at(1, "error: illegal storage class"), 1},
     {"param_register_ok", {}, "int f(register int x);\n", "", 0},
+    {"cdecl_with_topspeed", {"-topspeed=yes"}, "int cdecl f(void);\nint (cdecl *g)(int);\n", "", 0},
+    {"cdecl_without_topspeed", {}, "int cdecl f;\n", at(1, "error: unexpected symbol 'f' found"), 1},
+    {"class_members", {"-extension=yes"},
+     "class k { int f(void); int a; public: int x; private: long y; };\nint k::f(void) { return 0; }\n", "", 0},
+    {"public_in_struct", {"-extension=yes"}, "struct s { public: int a; };\n",
+     at(1, "error: visibility specifier 'public' only allowed with 'class'"), 1},
     {"const_uninitialised", {"-warn=5"}, "const int c;\n",
      at(1, "warning [5]: 'c' has 'const' qualifier but is not initialised"), 0},
 };

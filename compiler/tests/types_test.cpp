@@ -21,7 +21,7 @@ namespace {
 // that its symbols and tags can be inspected.
 class Unit {
 public:
-    Unit(const std::string &source, const std::vector<std::string> &options = {})
+    Unit(const std::string &source, const std::vector<std::string> &options = {}, bool parse = true)
     {
         release_lexer();
         pool_release_local();
@@ -44,7 +44,7 @@ public:
         read_token();
         begin_file_scope();
         try {
-            while (lastst != tk_eof)
+            while (parse && lastst != tk_eof)
                 external_declaration(ctx_file, st_global, 0);
         } catch (const run_end &) {
             ADD_FAILURE() << "run ended";
@@ -65,6 +65,15 @@ public:
     Unit &operator=(const Unit &) = delete;
 
     symbol_rec *ident(const char *name) { return find_ident(intern(name)); }
+    std::string messages()
+    {
+        std::fflush(msg_);
+        std::rewind(msg_);
+        std::string text;
+        for (int c; (c = std::fgetc(msg_)) != EOF;)
+            text += static_cast<char>(c);
+        return text;
+    }
     symbol_rec *tag(const char *name) { return find_tag(intern(name)); }
     symbol_rec *member(const char *tag_name, const char *name)
     {
@@ -72,7 +81,6 @@ public:
         return t ? find_in_list(intern(name), type_table(t->type)) : nullptr;
     }
 
-private:
     const char *intern(const char *name)
     {
         token_code saved = lastst;
@@ -80,6 +88,7 @@ private:
         lastst = saved;
         return p;
     }
+private:
     std::string text_;
     std::vector<std::string> words_;
     FILE *in_ = nullptr, *out_ = nullptr, *msg_ = nullptr;
@@ -262,6 +271,70 @@ TEST(Types, UnknownSizeIsReported)
     EXPECT_EQ(error_count, 1);
     EXPECT_TRUE(need_size(type_long));
     EXPECT_EQ(error_count, 1);
+}
+
+TEST(Symbols, LabelsAreCheckedAtTheEndOfAFunction)
+{
+    Unit u("");
+    const char *used = u.intern("used"), *unused = u.intern("unused"), *missing = u.intern("missing");
+    int n = use_label(used);
+    EXPECT_EQ(define_label(used), n);
+    EXPECT_EQ(find_label(used), n);
+    define_label(unused);
+    use_label(missing);
+    EXPECT_NE(find_label(unused), n);
+    check_labels();
+    EXPECT_EQ(label_list, nullptr);
+    EXPECT_EQ(u.messages(), "\"<test>\", line 1: error: undefined label 'missing'\n");
+}
+
+TEST(Symbols, DuplicateLabel)
+{
+    Unit u("");
+    const char *l = u.intern("l");
+    define_label(l);
+    define_label(l);
+    EXPECT_EQ(u.messages(), "\"<test>\", line 1: error: duplicate label 'l'\n");
+    check_labels();
+}
+
+TEST(Symbols, IdentifierReferences)
+{
+    Unit u("known nothing ( other ;", {}, false);
+    symbol_rec *known = new_symbol(u.intern("known"), st_global, type_int);
+    enter_ident(known);
+    EXPECT_EQ(identifier_reference(), known);
+    symbol_rec *f = identifier_reference();
+    EXPECT_EQ(f->type, type_func_int);
+    EXPECT_EQ(f->storage, st_extern);
+    EXPECT_EQ(lastst, tk_lparen);
+    read_token();
+    symbol_rec *o = identifier_reference();
+    EXPECT_EQ(o->type, type_long);
+    EXPECT_EQ(find_ident(u.intern("nothing")), f);
+    EXPECT_EQ(u.messages(), "\"<test>\", line 1: warning [3]: implicitly declared function: 'int nothing()'\n"
+                            "\"<test>\", line 1: error: undefined identifier 'other'\n");
+    symbol_rec *r = implicit_function(u.intern(".lmul"), type_long);
+    EXPECT_EQ(r->type->kind, ty_func);
+    EXPECT_EQ(r->type->ref, type_long);
+    EXPECT_TRUE(r->flags & sf_used);
+    EXPECT_EQ(implicit_function(u.intern(".lmul"), type_long), r);
+}
+
+TEST(Symbols, InnermostDeclarationFirst)
+{
+    Unit u("int x; struct t { int a; };", {}, true);
+    symbol_rec *outer = u.ident("x");
+    open_scope();
+    symbol_rec *inner = enter_ident(new_symbol(u.intern("x"), st_auto, type_long));
+    EXPECT_EQ(u.ident("x"), inner);
+    EXPECT_EQ(inner->level, 2);
+    EXPECT_TRUE(in_current_scope(inner));
+    EXPECT_FALSE(in_current_scope(outer));
+    symbol_table *t = pop_scope();
+    EXPECT_EQ(t->first, inner);
+    EXPECT_EQ(u.ident("x"), outer);
+    EXPECT_EQ(u.tag("t")->storage, st_tag);
 }
 
 } // namespace
