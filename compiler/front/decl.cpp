@@ -1146,7 +1146,7 @@ struct member_layout {
 
 void place_bit_field(member_layout &lay, type_desc *base, const char *name, int32_t width)
 {
-    if (!(base->kind == type_int->kind && !(base->flags & tf_enum)) && base->kind != type_uint->kind)
+    if (base->kind != type_int->kind && base->kind != type_uint->kind)
         report_message(74);
     int unit_bits = type_int->size * 8;
     if (width < 0 || width > unit_bits) {
@@ -1549,8 +1549,7 @@ void declare_and_initialise(symbol_rec *sym)
         break;
     case st_auto:
     case st_register:
-        if (opt_trad && sym->type && (is_array(sym->type) || is_structure(sym->type)) &&
-            lastst == tk_lbrace)
+        if (opt_trad && sym->type && (is_array(sym->type) || is_structure(sym->type)))
             report_message(30);
         break;
     default:

@@ -109,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Declarators, DeclMessages, ::testing::ValuesIn(declarat
 
 const decl_case struct_cases[] = {
     {"char_bit_field", {}, "struct s { char c : 3; };\n", at(1, "warning [1]: bit field type should be unsigned or int"), 0},
+    {"short_bit_field", {}, "struct s { short c : 3; };\n", at(1, "warning [1]: bit field type should be unsigned or int"), 0},
+    {"int_kinds_bit_fields", {}, "enum e { A };\nstruct s { signed int a : 3; unsigned b : 4; int c : 5; enum e d : 2; };\n", "", 0},
     {"width_33", {}, "struct s { int a : 33; };\n", at(1, "error: illegal field width"), 1},
     {"width_16_with_short_int", {"-int=16"}, "struct s { int a : 17; };\n", at(1, "error: illegal field width"), 1},
     {"named_width_0", {}, "struct s { int a : 1; int b : 0; };\n", at(1, "error: illegal field width"), 1},
@@ -177,6 +179,9 @@ const decl_case scope_cases[] = {
     {"unused_parameter", {"-warn=5"}, "int f(int a) {\n  return 0;\n}\n", at(3, "warning [5]: variable/function 'a' not used"), 0},
     {"auto_twice_in_block", {}, "void f(void) { int a; int a; a = 0; }\n", at(1, "error: illegal redeclaration of 'a'"), 1},
     {"block_extern_initialised", {}, "void f(void) { extern int a = 1; }\n", at(1, "error: illegal initialisation"), 1},
+    {"trad_local_aggregate_initialised", {"-trad=yes"}, "f() { static int s[2]; int a[2] = s; }\n",
+     at(1, "error: illegal initialisation"), 1},
+    {"local_aggregate_initialised", {}, "void f(void) { int a[2] = { 1, 2 }; a[0] = 0; }\n", "", 0},
     {"empty_declaration", {"-warn=4"}, "int a;;\n", at(1, "warning [4]: empty statement"), 0},
 };
 INSTANTIATE_TEST_SUITE_P(Scopes, DeclMessages, ::testing::ValuesIn(scope_cases),
