@@ -3,6 +3,7 @@
 // the constant integer expressions declarations need.
 #include "decl.h"
 
+#include <algorithm>
 #include <climits>
 #include <unordered_map>
 #include <vector>
@@ -853,7 +854,11 @@ struct declarator {
     symbol_table *idlist = nullptr;  // and its identifier list
 };
 
-void parse_declarator_ops(int context, std::vector<decl_op> &ops, const char *&name);
+void parse_declarator_ops(int context, const char *&name);
+
+// Derivations of the declarators being read, used as a stack: each
+// declarator's derivations occupy the top of it while it is parsed.
+std::vector<decl_op> declarator_stack;
 
 symbol_rec *enter_parameter(symbol_rec *s)
 {
@@ -1013,12 +1018,13 @@ long parse_array_count()
     return count;
 }
 
-// Reads a declarator into a list of derivations in the order they apply to
-// the base type: the pointers, then the suffixes from the last to the first,
-// then the derivations of a parenthesised inner declarator.
-void parse_declarator_ops(int context, std::vector<decl_op> &ops, const char *&name)
+// Reads a declarator onto the derivation stack, in the order the
+// derivations apply to the base type: the pointers, then the suffixes from
+// the last to the first, then the derivations of a parenthesised inner
+// declarator.
+void parse_declarator_ops(int context, const char *&name)
 {
-    std::vector<decl_op> stars, suffixes, inner;
+    std::vector<decl_op> &st = declarator_stack;
     while (lastst == kw_cdecl)
         read_token();
     while (lastst == tk_star) {
@@ -1031,20 +1037,23 @@ void parse_declarator_ops(int context, std::vector<decl_op> &ops, const char *&n
             op.qual |= bit;
             read_token();
         }
-        stars.push_back(op);
+        st.push_back(op);
     }
+    size_t inner_begin = st.size(), inner_end = inner_begin;
     bool abstract_ok = context == ctx_param || context == ctx_typename;
     if (lastst == tk_lparen) {
         read_token();
         if (lastst == tk_rparen ||
             (abstract_ok && lastst != kw_cdecl && (starts_declaration() || lastst == tk_ellipsis))) {
-            suffixes.push_back(parse_function_suffix(name));
+            decl_op op = parse_function_suffix(name);
+            st.push_back(op);
         } else if (nesting >= max_nesting) {
             too_deep();
             need_token(tk_rparen);
         } else {
             nest_guard guard;
-            parse_declarator_ops(context, inner, name);
+            parse_declarator_ops(context, name);
+            inner_end = st.size();
             need_token(tk_rparen);
         }
     } else if (lastst == tk_id) {
@@ -1064,20 +1073,22 @@ void parse_declarator_ops(int context, std::vector<decl_op> &ops, const char *&n
     for (;;) {
         if (lastst == tk_lparen) {
             read_token();
-            suffixes.push_back(parse_function_suffix(name));
+            decl_op op = parse_function_suffix(name);
+            st.push_back(op);
         } else if (lastst == tk_lbracket) {
             read_token();
             decl_op op{op_array};
             op.count = parse_array_count();
             need_token(tk_rbracket);
-            suffixes.push_back(op);
+            st.push_back(op);
         } else {
             break;
         }
     }
-    ops.insert(ops.end(), stars.begin(), stars.end());
-    ops.insert(ops.end(), suffixes.rbegin(), suffixes.rend());
-    ops.insert(ops.end(), inner.begin(), inner.end());
+    // [pointers][inner][suffixes] becomes [pointers][suffixes reversed][inner].
+    std::reverse(st.begin() + static_cast<std::ptrdiff_t>(inner_end), st.end());
+    std::rotate(st.begin() + static_cast<std::ptrdiff_t>(inner_begin),
+                st.begin() + static_cast<std::ptrdiff_t>(inner_end), st.end());
 }
 
 type_desc *make_function_type(type_desc *result, const decl_op &op)
@@ -1104,10 +1115,12 @@ type_desc *make_function_type(type_desc *result, const decl_op &op)
 declarator parse_declarator(int context, type_desc *base)
 {
     declarator d;
-    std::vector<decl_op> ops;
-    parse_declarator_ops(context, ops, d.name);
+    std::vector<decl_op> &st = declarator_stack;
+    size_t first = st.size();
+    parse_declarator_ops(context, d.name);
     type_desc *t = base;
-    for (const decl_op &op : ops) {
+    for (size_t k = first; k < st.size(); ++k) {
+        const decl_op op = st[k];
         switch (op.kind) {
         case op_pointer:
             t = qualify_type(pointer_to(t), op.qual);
@@ -1122,10 +1135,11 @@ declarator parse_declarator(int context, type_desc *base)
             break;
         }
     }
-    if (!ops.empty() && ops.back().kind != op_function) {
+    if (st.size() > first && st.back().kind != op_function) {
         d.params = nullptr;
         d.idlist = nullptr;
     }
+    st.resize(first);
     d.type = t;
     return d;
 }
@@ -1765,6 +1779,7 @@ void begin_file_scope()
 {
     nesting = 0;
     class_access = -1;
+    declarator_stack.clear();
     build_predefined_types();
     init_symbols();
     open_scope();
