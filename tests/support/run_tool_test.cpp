@@ -6,7 +6,9 @@
 using namespace qltest;
 
 TEST(RunTool, PassesInputAndCollectsOutputAndStatus) {
-    auto r = run({"cat"}, {.input = std::string(200000, 'x')});
+    run_options opt;
+    opt.input = std::string(200000, 'x');
+    auto r = run({"cat"}, opt);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.size(), 200000u);
     EXPECT_EQ(run({"false"}).status, 1);
@@ -16,7 +18,10 @@ TEST(RunTool, PassesInputAndCollectsOutputAndStatus) {
 TEST(RunTool, EnvironmentAndDirectory) {
     temp_dir d;
     write_file(d / "f", "abc");
-    auto r = run({"sh", "-c", "echo $QLT_X; cat f >&2; exit 3"}, {.env = {"QLT_X=1"}, .cwd = d.path});
+    run_options opt;
+    opt.env = {"QLT_X=1"};
+    opt.cwd = d.path;
+    auto r = run({"sh", "-c", "echo $QLT_X; cat f >&2; exit 3"}, opt);
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.out, "1\n");
     EXPECT_EQ(r.err, "abc");
