@@ -3,7 +3,6 @@
 #include "tesk.h"
 
 #include <cstring>
-#include <unordered_map>
 
 namespace tesk {
 
@@ -197,18 +196,13 @@ const condition_name conditions[] = {
 };
 const condition_name extra_conditions[] = {{"ra", 1}, {"f", 1}, {"t", 0}};
 
-struct name_hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
-using mnemonic_map = std::unordered_map<std::string, insn_ref, name_hash, std::equal_to<>>;
+using mnemonic_map = name_table<insn_ref>;
 
 // Enters every spelling that a pattern matches, with its attributes; the
 // first row to claim a spelling keeps it.
 void expand_pattern(mnemonic_map &map, int row, const char *p, std::string &name, uint16_t attr) {
     if (!*p) {
-        map.emplace(name, insn_ref{int16_t(row), attr});
+        map.insert(name, insn_ref{int16_t(row), attr});
         return;
     }
     size_t keep = name.size();
@@ -256,7 +250,7 @@ void expand_pattern(mnemonic_map &map, int row, const char *p, std::string &name
 }
 
 mnemonic_map build_mnemonics() {
-    mnemonic_map map;
+    mnemonic_map map(2048);
     std::string name;
     for (int row = 4; row < INSN_ROWS; ++row)
         if (strcmp(insn_table[row].pattern, insn_table[row - 1].pattern ? insn_table[row - 1].pattern : "") != 0)
@@ -272,9 +266,9 @@ const mnemonic_map mnemonics = build_mnemonics();
 
 // Looks a lower-case mnemonic (with its size suffix) up in the table.
 bool lookup_instruction(std::string_view lower_name, insn_ref &ref) {
-    auto it = mnemonics.find(lower_name);
-    if (it == mnemonics.end()) return false;
-    ref = it->second;
+    const insn_ref *r = mnemonics.find(lower_name);
+    if (!r) return false;
+    ref = *r;
     return true;
 }
 

@@ -3,8 +3,8 @@
 // numbered local labels.
 #include "tesk.h"
 
-#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstring>
 
 namespace tesk {
@@ -126,7 +126,6 @@ struct keyword_entry {
     int32_t value;
 };
 
-// Sorted by name (byte order) for binary search.
 const keyword_entry keywords[] = {
     {".align", tk_align, 0},   {".ascii", tk_dc, 8},     {".asciz", tk_asciz, 0},   {".bss", tk_bss, 0},
     {".comm", tk_comm, 0},     {".data", tk_data, 0},    {".data1", tk_dc, 8},      {".data2", tk_dc, 16},
@@ -145,11 +144,18 @@ const keyword_entry keywords[] = {
     {"usp", tk_special_reg, 0x0800},
 };
 
+name_table<const keyword_entry *> make_keyword_table() {
+    name_table<const keyword_entry *> t(std::size(keywords));
+    for (const keyword_entry &k : keywords) t.insert(k.name, &k);
+    return t;
+}
+
+const name_table<const keyword_entry *> keyword_table = make_keyword_table();
+
 const keyword_entry *find_keyword(std::string_view name) {
-    auto it = std::lower_bound(std::begin(keywords), std::end(keywords), name,
-                               [](const keyword_entry &k, std::string_view n) { return k.name < n; });
-    if (it != std::end(keywords) && it->name == name) return it;
-    return nullptr;
+    if (name.size() > 7) return nullptr;   // longer than every keyword
+    const keyword_entry *const *k = keyword_table.find(name);
+    return k ? *k : nullptr;
 }
 
 // ---------------------------------------------------------------- numbered labels
@@ -176,6 +182,16 @@ bool is_hex_digit(int c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f
 void read_name(int c) {
     name_buf.clear();
     name_buf += char(c);
+    if (rd.pushed < 0) {
+        // Fast path: name characters never start a comment.
+        size_t p = rd.pos, n = rd.text.size();
+        while (p < n && (char_classes[uint8_t(rd.text[p])].bits & cb_name_char)) ++p;
+        if (p > rd.pos) {
+            name_buf.append(rd.text, rd.pos, p - rd.pos);
+            rd.last = uint8_t(rd.text[p - 1]);
+            rd.pos = p;
+        }
+    }
     for (;;) {
         int d = read_char();
         if (d >= 0 && (char_classes[d].bits & cb_name_char)) {

@@ -254,6 +254,49 @@ struct fatal_abort {};
 [[noreturn]] void asm_fatal(unsigned line, const std::string &text);
 void asm_report(unsigned line, const std::string &text);
 
+// A fixed hash table of names for the keyword and mnemonic look-ups: open
+// addressing with linear probing over a power-of-two number of slots.
+template <class T> struct name_table {
+    struct slot {
+        std::string key;
+        T value{};
+        bool used = false;
+    };
+    std::vector<slot> slots;
+
+    static uint32_t hash(std::string_view s) {
+        uint32_t h = 2166136261u;
+        for (char c : s) h = (h ^ uint8_t(c)) * 16777619u;
+        return h;
+    }
+    explicit name_table(size_t capacity) {
+        size_t n = 16;
+        while (n < capacity * 2) n *= 2;
+        slots.resize(n);
+    }
+    // Inserts unless the key is present; the first value stays.
+    void insert(std::string_view key, const T &value) {
+        size_t mask = slots.size() - 1;
+        for (size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+            if (!slots[i].used) {
+                slots[i].key.assign(key);
+                slots[i].value = value;
+                slots[i].used = true;
+                return;
+            }
+            if (slots[i].key == key) return;
+        }
+    }
+    const T *find(std::string_view key) const {
+        size_t mask = slots.size() - 1;
+        for (size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+            const slot &s = slots[i];
+            if (!s.used) return nullptr;
+            if (s.key.size() == key.size() && s.key == key) return &s.value;
+        }
+    }
+};
+
 // Lexer
 void reader_init(std::string source);
 void lexer_reset();
