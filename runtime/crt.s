@@ -9,6 +9,9 @@
 ; relocates, then clears the uninitialised data, and only then uses the stack.
 ;
 ; Registers kept across the QDOS calls here: A4, A5, A6, D4 to D7 only.
+;
+; For the library: __chans (channel IDs by descriptor), __params (a copy of
+; the parameters as QDOS passed them), __stklow (for .stackcheck).
 
 MT_FRJOB = 5
 MT_ALCHP = 24
@@ -27,7 +30,7 @@ __start:
 	.even
 
 start:
-	move.l	a5,d7			; D7: offset of the top of the data space
+	lea	0(a6,a5.l),a4		; A4: the top of the data space
 	move.l	a7,a5			; A5: the parameters
 
 	; relocation first: add the base to every field in the table, which
@@ -51,19 +54,25 @@ start:
 	bra	1b
 relocated:
 
-	; one area for a copy of the parameters, argv and the stack
+	; one area for a copy of the parameters (kept for the library), the
+	; words of the command string, argv and the stack
 	move.w	(a5),d4
 	ext.l	d4
 	lsl.l	#2,d4
 	addq.l	#2,d4			; D4: offset of the command string
 	moveq	#0,d5
 	move.w	0(a5,d4.l),d5		; its length
-	move.l	d4,d6
-	addq.l	#2,d6
-	add.l	d5,d6
-	addq.l	#4,d6			; room for a last NUL, rounded to longs
-	and.w	#$FFFC,d6		; D6: offset of argv in the area
-	lsr.l	#1,d5			; at most length/2 + 3 pointers
+	move.l	d4,d7
+	addq.l	#5,d7
+	add.l	d5,d7
+	and.w	#$FFFC,d7		; D7: parameter bytes, rounded to longs
+	move.l	d5,d6			; the words: at most the length plus a
+	lsr.l	#1,d6			; NUL for every two characters and one
+	add.l	d5,d6			; more
+	addq.l	#5,d6
+	and.w	#$FFFC,d6
+	add.l	d7,d6			; D6: offset of argv in the area
+	lsr.l	#1,d5			; argv: at most length/2 + 3 pointers
 	addq.l	#3,d5
 	lsl.l	#2,d5
 	add.l	d6,d5			; D5: offset of the stack's low end
@@ -75,7 +84,7 @@ relocated:
 	trap	#1
 	tst.l	d0
 	bne	nomem
-	lea	16(a0),a4		; A4: the area
+	lea	16(a0),a3		; the area (A4 once the top is no longer needed)
 
 	; copy the parameters
 	moveq	#0,d0
@@ -85,19 +94,21 @@ relocated:
 	lsr.l	#1,d0
 	subq.l	#1,d0
 	move.l	a5,a0
-	move.l	a4,a1
+	move.l	a3,a1
 3:	move.w	(a0)+,(a1)+
 	dbra	d0,3b
 
 	; clear the uninitialised data and the rest of the data space
 	lea	__bss_start,a0
-	lea	0(a6,d7.l),a1
+	move.l	a4,a1
 	moveq	#0,d0
 4:	cmp.l	a1,a0
 	bcc	5f
 	move.w	d0,(a0)+
 	bra	4b
-5:
+5:	move.l	a3,a4			; A4: the area
+	move.l	a4,__params
+
 	; the stack: from the end of the area down to A4 + D5
 	lea	0(a4,d5.l),a0
 	move.l	a0,d0
@@ -144,7 +155,7 @@ chdone:
 	lea	0(a4,d4.l),a0		; the command string
 	moveq	#0,d2
 	move.w	(a0)+,d2		; D2: characters left, A0: next character
-	move.l	a0,a1			; A1: where the words are written
+	lea	0(a4,d7.l),a1		; A1: where the words are written
 	lea	0(a4,d6.l),a2		; argv array
 	lea	progname,a3
 	move.l	a3,(a2)+
@@ -218,8 +229,12 @@ progname:
 	.bss
 	.globl	__bss_start
 	.globl	__stklow
+	.globl	__params
 __bss_start:
 __chans:
-	.ds.l	NFILES
+	.ds.l	NFILES			; channel IDs by descriptor, -1 when free
 __stklow:
-	.ds.l	1
+	.ds.l	1			; lowest stack address .stackcheck allows
+__params:
+	.ds.l	1			; the job's parameters: channel count, IDs,
+					; command string (word length, characters)

@@ -153,12 +153,50 @@ _main:	move.l	4(a7),d3
 	lea	bar,a0
 	bsr	puts
 	bra	1b
-2:	move.l	d3,d0
+2:	move.l	__params,a0		; then the command string as passed
+	move.w	(a0),d0
+	ext.l	d0
+	lsl.l	#2,d0
+	lea	2(a0,d0.l),a0
+	moveq	#0,d1
+	move.w	(a0)+,d1
+	move.l	d1,-(a7)
+	move.l	a0,-(a7)
+	move.l	#1,-(a7)
+	jsr	__write
+	lea	12(a7),a7
+	move.l	d3,d0
 	rts
 )") + puts_routine + "\t.data\nbar:\t.asciz\t\"|\"\n",
                  {"one", "two words", "x\"y z", ""});
     EXPECT_EQ(r.status, 5) << r.err;
-    EXPECT_EQ(r.out, "C_PROG|one|two words|x\"y z||");
+    EXPECT_EQ(r.out, "C_PROG|one|two words|x\"y z||one \"two words\" 'x\"y z' \"\"");
+}
+
+TEST_F(Runtime, ManyArgumentsAndLargeUninitialisedData) {
+    // 300 one-letter words (the most the command string can split into for
+    // its length) and 100000 bytes of uninitialised data, all zero.
+    auto r = run(R"(
+	.text
+	.globl	_main
+_main:	lea	big,a0
+	move.l	#24999,d0
+1:	tst.l	(a0)+
+	bne	2f
+	dbra	d0,1b
+	move.l	#$12345678,big+99996
+	move.l	8(a7),a0
+	move.l	1200(a0),a0
+	cmp.b	#120,(a0)
+	bne	2f
+	move.l	4(a7),d0
+	rts
+2:	moveq	#1,d0
+	rts
+	.bss
+big:	.ds.b	100000
+)", std::vector<std::string>(300, "x"));
+    EXPECT_EQ(r.status, 301 % 256) << r.err;
 }
 
 // Rows of (routine, left, right, expected) for the six plain routines.
