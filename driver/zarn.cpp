@@ -397,6 +397,7 @@ std::vector<std::string> split_zarn_opts(const std::string &text) {
 }
 
 const option_entry *find_option(const std::string &arg) {
+    if (arg.empty()) return nullptr;
     for (const auto &e : option_table)
         if (arg.compare(1, strlen(e.name), e.name) == 0) return &e;
     return nullptr;
