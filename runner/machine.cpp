@@ -89,6 +89,7 @@ void on_code(uc_engine *, uint64_t address, uint32_t size, void *) {
     }
     ++m.insn_count;
     uint32_t a = uint32_t(address);
+    m.last_pc = a;
     if (a & 1) {
         raise_fault(vec_address_error, a, "instruction fetch at odd address");
         return;
@@ -117,7 +118,7 @@ bool on_memory(uc_engine *, uc_mem_type type, uint64_t address, int size, int64_
         char d[80];
         std::snprintf(d, sizeof d, "%s %s at odd address $%08" PRIX32, size == 2 ? "word" : "long",
                       type == UC_MEM_WRITE ? "write" : "read", uint32_t(address));
-        raise_fault(vec_address_error, reg(UC_M68K_REG_PC), d);
+        raise_fault(vec_address_error, the_machine.last_pc, d);
     }
     return true;
 }
@@ -132,17 +133,18 @@ bool on_bad_memory(uc_engine *, uc_mem_type type, uint64_t address, int, int64_t
     case UC_MEM_WRITE_PROT: what = "write to read-only address"; break;
     default: what = "access to protected address"; break;
     }
-    uint32_t pc = reg(UC_M68K_REG_PC);
-    if (type == UC_MEM_FETCH_UNMAPPED) pc = uint32_t(address);
+    uint32_t pc = type == UC_MEM_FETCH_UNMAPPED ? uint32_t(address) : the_machine.last_pc;
     raise_fault(vec_bus_error, pc, std::string(what) + " " + hex32(uint32_t(address)));
     return false;
 }
 
 // Exceptions and traps. TRAP #n is served and resumed after the instruction;
 // TRAPV arrives as an illegal instruction whatever the V flag, so it is
-// decided here from the opcode and the flag.
+// decided from the opcode and the flag. The engine's program counter here is
+// not always the instruction's own (CHK gives the address of its second
+// word), so the address recorded by the instruction hook is used.
 void on_interrupt(uc_engine *, uint32_t intno, void *) {
-    uint32_t pc = reg(UC_M68K_REG_PC);
+    uint32_t pc = the_machine.last_pc;
     if (intno >= vec_trap0 && intno < vec_trap0 + 16) {
         serve_trap(int(intno) - vec_trap0, pc);
         return;

@@ -108,6 +108,7 @@ struct machine {
     uint16_t next_tag = 1;
     int root_fd = -1;                   // the host directory
     uint64_t insn_count = 0;
+    uint32_t last_pc = 0;               // the instruction now running
     stop_state stop;
     std::string out_buffer;             // pending standard output
     std::vector<uint32_t> checked;      // addresses of instructions found legal

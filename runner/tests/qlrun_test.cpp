@@ -446,6 +446,7 @@ TEST_F(Qlrun, FaultsStopWithTheirMessage) {
         {"divu by zero", "moveq #7,d0\n\tdivu #0,d0", 105, "division by zero"},
         {"chk negative", "moveq #-1,d0\n\tchk #10,d0", 106, "CHK exception"},
         {"chk above", "moveq #11,d0\n\tchk #10,d0", 106, "CHK exception"},
+        {"chk word only", "move.l #0x10005,d0\n\tchk #10,d0\n\tmoveq #0,d0\n\tchk #-1,d0", 106, "opcode $41BC"},
         {"trapv", "move.l #0x7fffffff,d0\n\taddq.l #1,d0\n\ttrapv", 107, "TRAPV exception"},
         {"move to sr", "move.w #0x2700,sr", 108, "privilege violation"},
         {"stop", "stop #0x2000", 108, "privilege violation"},
@@ -490,6 +491,13 @@ TEST_F(Qlrun, FaultNamesTheFaultingInstruction) {
     r = run("\tmoveq #1,d0\n\tlea 7(a6),a0\n\tnop\n\tmove.w d0,(a0)\n\texit 0\n");
     EXPECT_EQ(r.status, 103);
     EXPECT_NE(r.err.find("(offset $00000008)"), std::string::npos) << r.err;
+    // CHK with an immediate bound: the engine points into the instruction.
+    r = run("\tmoveq #0,d0\n\tchk #-1,d0\n\texit 0\n");
+    EXPECT_EQ(r.status, 106);
+    EXPECT_NE(r.err.find("(offset $00000002): opcode $41BC"), std::string::npos) << r.err;
+    r = run("\tnop\n\tmove.l #0x80000000,d0\n\tsubq.l #1,d0\n\ttrapv\n\texit 0\n");
+    EXPECT_EQ(r.status, 107);
+    EXPECT_NE(r.err.find("(offset $0000000A)"), std::string::npos) << r.err;
 }
 
 TEST_F(Qlrun, InstructionsThatDoNotFaultRunOn) {
