@@ -14,7 +14,6 @@
 ; the parameters as QDOS passed them), __stklow (for .stackcheck).
 
 MT_FRJOB = 5
-MT_ALCHP = 24
 IO_OPEN = 1
 NFILES = 32			; size of the descriptor table __chans
 STACK_MARGIN = 256		; room kept below the lowest stack check point
@@ -76,15 +75,14 @@ relocated:
 	addq.l	#3,d5
 	lsl.l	#2,d5
 	add.l	d6,d5			; D5: offset of the stack's low end
-	move.l	d5,d1
-	add.l	__stack,d1
-	add.l	#16,d1			; the area may begin with a system header
-	moveq	#-1,d2
-	moveq	#MT_ALCHP,d0
-	trap	#1
+	move.l	d5,d0
+	add.l	__stack,d0
+	move.l	d0,-(a7)		; a few bytes of the data space below the
+	jsr	__allocmem		; parameters serve as stack for this call
+	addq.l	#4,a7
 	tst.l	d0
-	bne	nomem
-	lea	16(a0),a3		; the area (A4 once the top is no longer needed)
+	beq	nomem
+	move.l	d0,a3			; the area (A4 once the top is no longer needed)
 
 	; copy the parameters
 	moveq	#0,d0
