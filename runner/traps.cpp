@@ -69,13 +69,16 @@ bool is_input(const channel &c) {
            c.kind == chan_kind::listing;
 }
 
-// Waits up to the QDOS timeout for input on a stream; 0 means no waiting.
+// Waits up to the QDOS timeout (in 1/50 s; negative: for ever, 0: not at
+// all) for input on a stream.
 bool input_ready(channel &c, int16_t timeout) {
     if (c.kind != chan_kind::in && c.kind != chan_kind::console) return true;
-    if (timeout < 0) return true;
+    if (c.eof_seen) return true;
     flush_output();
     pollfd p{c.fd, POLLIN, 0};
-    return poll(&p, 1, timeout * 20) > 0;
+    int r;
+    while ((r = poll(&p, 1, timeout < 0 ? -1 : timeout * 20)) < 0 && errno == EINTR) {}
+    return r != 0;
 }
 
 // Reads up to n bytes; with line set, stops after a line feed. Returns 0 or

@@ -137,6 +137,34 @@ TEST_F(Qlrun, StandardInputAndOutputChannels) {
     EXPECT_EQ(r.err, "!");
 }
 
+TEST_F(Qlrun, PendingInput) {
+    // IO.PEND without waiting: input pending, then (after the byte and the
+    // end of file were read) end of file. The exit status packs both codes.
+    auto r = run(R"(
+	move.l 2(a7),a0
+	moveq #0,d3
+	moveq #IO_PEND,d0
+	trap #3
+	move.l d0,d4
+	moveq #-1,d3
+	moveq #IO_FBYTE,d0
+	trap #3
+	moveq #IO_FBYTE,d0
+	trap #3
+	cmp.l #-10,d0
+	bne 1f
+	moveq #0,d3
+	moveq #IO_PEND,d0
+	trap #3
+	neg.l d0
+	lsl.l #4,d4
+	or.l d0,d4
+	exitd d4
+1:	exit 1
+)", {}, "x");
+    EXPECT_EQ(r.status, 10) << r.err;
+}
+
 TEST_F(Qlrun, LinesFromStandardInput) {
     // Reads lines of at most 8 bytes; writes each call's error code (negated,
     // as a digit) and byte count as "<code>:<count>;".
@@ -520,6 +548,85 @@ TEST_F(Qlrun, InstructionsThatDoNotFaultRunOn) {
 	bne fail
 	exit 0
 fail:	exit 1
+)");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(Qlrun, Valid68000InstructionsAreNotRefused) {
+    // Encodings next to the refused 68010/68020 ones, as GNU as assembles
+    // them for the 68000: all must run.
+    auto r = run(R"(
+	lea 64(a6,a4.l),a0
+	lea 32(a0),a1
+	moveq #1,d0
+	moveq #2,d1
+	tst.b d0
+	tst.w (a0)
+	tst.l 4(a0)
+	cmpi.w #1,d0
+	cmpi.l #1,(a0)
+	st d2
+	sf (a0)
+	sne d1
+	shi 2(a0)
+	or.w d0,(a0)
+	or.b d1,2(a0)
+	sbcd d0,d1
+	abcd d0,d1
+	nbcd d0
+	movep.w d0,0(a0)
+	movep.l 0(a0),d1
+	ext.w d0
+	ext.l d0
+	swap d0
+	link a6,#-8
+	unlk a6
+	movem.l d0-d7,-(a7)
+	movem.l (a7)+,d0-d7
+	move.w sr,d3
+	move.w d0,ccr
+	ori.b #0,ccr
+	andi.b #0xff,ccr
+	eori.b #0,ccr
+	bset #3,d0
+	bchg d1,(a0)
+	btst #1,(a0)
+	bclr #0,d0
+	moveq #5,d0
+	moveq #9,d1
+	chk d1,d0
+	mulu d1,d0
+	muls d1,d0
+	divu d1,d0
+	divs d1,d0
+	tas d0
+	exg d0,a2
+	exg d0,a2
+	move.l a0,a2
+	move.l a1,a3
+	cmpm.w (a2)+,(a3)+
+	addx.l d0,d1
+	subx.w -(a2),-(a3)
+	negx.l d0
+	lea 2(pc),a2
+	pea (a0)
+	addq.l #4,a7
+	asl.w (a0)
+	roxr.l #3,d0
+	movea.w d0,a2
+	adda.w d0,a2
+	cmpa.l a0,a2
+	moveq #3,d4
+1:	dbra d4,1b
+	clr.l d0
+	not.b d0
+	neg.w d0
+	bsr 2f
+	bra 3f
+2:	rts
+3:	moveq #MT_INF,d0
+	trap #1
+	exit 0
 )");
     EXPECT_EQ(r.status, 0) << r.err;
 }
