@@ -43,7 +43,8 @@ bool is_pc_relative_or_immediate(uint16_t op) {
 
 } // namespace
 
-// 0 when the instruction may run; else the vector a 68000 raises for it.
+// 0 when the instruction may run; else the vector a 68000 raises for it
+// (for the odd short branch: when the branch is taken).
 int check_68000_instruction(const uint16_t *words, unsigned count) {
     if (count == 0) return 0;
     uint16_t op = words[0];
@@ -59,7 +60,9 @@ int check_68000_instruction(const uint16_t *words, unsigned count) {
         return vec_illegal;
     // TRAPcc (Scc with an immediate or no operand on later processors).
     if ((op & 0xF0F8) == 0x50F8 && (op & 7) >= 2) return vec_illegal;
-    // Branches with the 68020's 32-bit displacement.
+    // A short branch with displacement -1, which later processors read as a
+    // branch with a 32-bit displacement: on the 68000 it goes to an odd
+    // address when taken.
     if ((op & 0xF000) == 0x6000 && (op & 0xFF) == 0xFF) return vec_address_error;
     return 0;
 }

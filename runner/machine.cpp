@@ -103,10 +103,12 @@ void on_code(uc_engine *, uint64_t address, uint32_t size, void *) {
     for (unsigned i = 0; i < n; ++i) words[i] = uint16_t((bytes[2 * i] << 8) | bytes[2 * i + 1]);
     int v = check_68000_instruction(words, n);
     if (v == 0 && size > 10) v = vec_illegal;   // longer than any 68000 instruction
-    if (v != 0) {
+    // A short branch to an odd address faults only when taken; the engine
+    // raises an illegal instruction for it, and that path decides.
+    if (v != 0 && v != vec_address_error) {
         char d[32];
         std::snprintf(d, sizeof d, "opcode $%04X", words[0]);
-        raise_fault(v, a, v == vec_address_error ? "branch to an odd address" : d);
+        raise_fault(v, a, d);
         return;
     }
     slot = a;
@@ -150,10 +152,11 @@ void on_interrupt(uc_engine *, uint32_t intno, void *) {
         return;
     }
     uint16_t op = opcode_at(pc);
-    if (intno == vec_illegal && op == 0x4E76) {
+    if (intno == vec_illegal && (op == 0x4E76 || (op & 0xF0FF) == 0x60FF)) {
         // The flags cannot be read from inside the hook; the run loop decides.
-        the_machine.trapv_pending = true;
-        the_machine.trapv_pc = pc;
+        the_machine.waiting = op == 0x4E76 ? machine::pending::trapv : machine::pending::odd_branch;
+        the_machine.waiting_pc = pc;
+        the_machine.waiting_opcode = op;
         uc_emu_stop(the_machine.uc);
         return;
     }
@@ -189,6 +192,59 @@ uint16_t status_register() {
     m.settings.insn_limit = limit;
     set_reg(UC_M68K_REG_PC, pc);
     return uint16_t((sr[0] << 8) | sr[1]);
+}
+
+// Whether condition cc (Bcc numbering) holds for the status register sr.
+bool condition_holds(unsigned cc, uint16_t sr) {
+    bool c = sr & 1, v = sr & 2, z = sr & 4, n = sr & 8;
+    switch (cc) {
+    case 0: return true;
+    case 1: return false;
+    case 2: return !c && !z;
+    case 3: return c || z;
+    case 4: return !c;
+    case 5: return c;
+    case 6: return !z;
+    case 7: return z;
+    case 8: return !v;
+    case 9: return v;
+    case 10: return !n;
+    case 11: return n;
+    case 12: return n == v;
+    case 13: return n != v;
+    case 14: return !z && n == v;
+    default: return z || n != v;
+    }
+}
+
+// Finishes a TRAPV or a short branch with displacement -1 (the engine takes
+// it for a 68020 long branch): fault, or go on with the next instruction.
+// Both arrive as exceptions, after which the engine's flags are up to date;
+// after a stop inside a hook they may not be.
+void decide_waiting() {
+    machine &m = the_machine;
+    uint32_t pc = m.waiting_pc;
+    uint16_t sr = status_register();
+    bool fault = false;
+    int vector = vec_trapv;
+    const char *detail = "overflow flag set";
+    if (m.waiting == machine::pending::trapv) {
+        fault = sr & 2;
+    } else {
+        unsigned cc = (m.waiting_opcode >> 8) & 15;
+        fault = cc == 1 || condition_holds(cc, sr);   // BSR is condition 1
+        vector = vec_address_error;
+        detail = "branch to an odd address";
+    }
+    m.waiting = machine::pending::none;
+    if (fault) {
+        m.stop.kind = stop_kind::fault;
+        m.stop.vector = vector;
+        m.stop.pc = pc;
+        m.stop.detail = detail;
+    } else {
+        set_reg(UC_M68K_REG_PC, pc + 2);
+    }
 }
 
 // The engine's 68000 model must refuse a 68020 instruction; checked once on
@@ -334,17 +390,7 @@ int execute() {
     while (m.stop.kind == stop_kind::none) {
         err = uc_emu_start(m.uc, reg(UC_M68K_REG_PC), 0xFFFFFFFF, 0, 0);
         if (err != UC_ERR_OK) break;
-        if (m.trapv_pending) {
-            m.trapv_pending = false;
-            if (status_register() & 2) {
-                m.stop.kind = stop_kind::fault;
-                m.stop.vector = vec_trapv;
-                m.stop.pc = m.trapv_pc;
-                m.stop.detail = "overflow flag set";
-            } else {
-                set_reg(UC_M68K_REG_PC, m.trapv_pc + 2);
-            }
-        }
+        if (m.waiting != machine::pending::none) decide_waiting();
     }
     flush_output();
     int status = 0;

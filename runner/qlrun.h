@@ -112,8 +112,11 @@ struct machine {
     stop_state stop;
     std::string out_buffer;             // pending standard output
     std::vector<uint32_t> checked;      // addresses of instructions found legal
-    bool trapv_pending = false;         // a TRAPV at stop.pc waits for the V flag
-    uint32_t trapv_pc = 0;
+    // An instruction whose outcome depends on the condition codes, which the
+    // hooks cannot read: the run loop decides it between two runs.
+    enum class pending { none, trapv, odd_branch } waiting = pending::none;
+    uint32_t waiting_pc = 0;
+    uint16_t waiting_opcode = 0;
 };
 
 extern machine the_machine;

@@ -497,6 +497,8 @@ TEST_F(Qlrun, FaultsStopWithTheirMessage) {
         {"68020 trapt", ".word 0x50fc", 104, "illegal instruction"},
         {"68020 cas", ".word 0x0ad0,0x0000", 104, "illegal instruction"},
         {"68020 chk2", ".word 0x00d0,0x0000", 104, "illegal instruction"},
+        {"bra to odd address", ".word 0x60ff,0,0", 103, "branch to an odd address"},
+        {"taken beq to odd address", "moveq #0,d0\n\t.word 0x67ff,0,0", 103, "branch to an odd address"},
         {"unknown trap key", "moveq #0x7f,d0\n\ttrap #1", 112, "trap #1 with key $7F"},
         {"unknown trap", "trap #5", 112, "unsupported trap #5"},
         {"unknown i/o key", "moveq #0x55,d0\n\ttrap #3", 112, "trap #3 with key $55"},
@@ -534,6 +536,8 @@ TEST_F(Qlrun, InstructionsThatDoNotFaultRunOn) {
     auto r = run(R"(
 	moveq #0,d0
 	trapv
+	moveq #1,d0
+	.word 0x67ff             | beq to an odd address, not taken
 	moveq #5,d0
 	chk #10,d0
 	move.w sr,d1
