@@ -77,6 +77,16 @@ TEST_F(Runtime, MainReturnValueIsTheExitStatus) {
     auto r = run("\t.text\n\t.globl\t_main\n_main:\tmoveq\t#42,d0\n\trts\n");
     EXPECT_EQ(r.status, 42) << r.err;
     EXPECT_EQ(r.out, "");
+    // The library search takes only what the start-up module needs.
+    qltest::run_options opt;
+    opt.cwd = dir.path;
+    opt.env = {std::string("QLLIB=") + QL_RUNTIME_DIR + "/lib/"};
+    auto ln = qltest::run({qltest::bin("lunk"), "-M", "-Oprog", "prog.o"}, opt);
+    std::string map = qltest::read_file(dir / "prog.MAP");
+    for (const char *m : {"crt.o", "prog.o", "exit.o", "sysexit.o", "mem.o", "stack.o"})
+        EXPECT_NE(map.find(std::string(m) + " "), std::string::npos) << m << "\n" << map;
+    for (const char *m : {"xmul.o", "xdiv.o", "write.o", "stackchk.o", "ybfasop.o"})
+        EXPECT_EQ(map.find(std::string(m) + " "), std::string::npos) << m << "\n" << map;
 }
 
 TEST_F(Runtime, WriteHello) {
