@@ -8,14 +8,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "expr.h"
 #include "getsym.h"
+#include "stmt.h"
 #include "symbol.h"
 #include "types.h"
 #include "vonk.h"
 
 namespace vonk {
 
-void (*function_body_handler)(symbol_rec *, symbol_table *) = skip_function_body;
+void (*function_body_handler)(symbol_rec *, symbol_table *) = compile_function_body;
 
 namespace {
 
@@ -102,26 +104,10 @@ bool is_qualifier_keyword()
 bool starts_declaration() { return starts_type() || is_storage_keyword() || is_qualifier_keyword(); }
 
 // ===========================================================================
-// Constant integer expressions.
-//
-// A small evaluator over the token stream for the forms declarations use:
-// integer, character and floating constants, enumeration constants, sizeof,
-// casts, the unary and binary operators and "?:". Every operand carries its
-// type so that sizeof sees through names, members, indexing and
-// indirection. Unary operators are collected iteratively; only parentheses
-// recurse, under the nesting limit.
+// Constant integer expressions: parsed by the expression parser and folded.
 // ===========================================================================
 
 namespace {
-
-struct cvalue {
-    bool present = false;   // an operand was parsed
-    bool constant = false;  // its value is known
-    bool floating = false;
-    int64_t i = 0;          // normalised to the type's width and signedness
-    double f = 0;
-    type_desc *type = nullptr;
-};
 
 int64_t normalise(int64_t v, const type_desc *t)
 {
@@ -129,553 +115,18 @@ int64_t normalise(int64_t v, const type_desc *t)
     return is_unsigned(t) ? static_cast<int64_t>(static_cast<uint32_t>(x)) : static_cast<int64_t>(x);
 }
 
-cvalue make_int(int64_t v, type_desc *t)
-{
-    cvalue c;
-    c.present = c.constant = true;
-    c.type = t;
-    c.i = normalise(v, t);
-    return c;
-}
-
-cvalue non_constant(type_desc *t)
-{
-    cvalue c;
-    c.present = true;
-    c.type = t ? t : type_int;
-    return c;
-}
-
-type_desc *promoted(type_desc *t)
-{
-    if (t->flags & tf_enum && t->kind == type_int->kind)
-        return type_int;
-    if (is_bitfield(t))
-        return t->kind == ty_ubitfield ? type_uint : type_int;
-    if (is_integral(t))
-        return promote_arg_type(t);
-    return t;
-}
-
-// The type two arithmetic operands are brought to.
-type_desc *balanced(type_desc *a, type_desc *b)
-{
-    if (is_floating(a) || is_floating(b)) {
-        if (a->kind == ty_ldouble || b->kind == ty_ldouble)
-            return type_ldouble;
-        return type_double;
-    }
-    a = promoted(a);
-    b = promoted(b);
-    if (a->kind == ty_ulong || b->kind == ty_ulong)
-        return type_ulong;
-    if (a->kind == ty_long || b->kind == ty_long) {
-        type_desc *other = a->kind == ty_long ? b : a;
-        if (is_unsigned(other) && other->size == type_long->size)
-            return type_ulong;
-        return type_long;
-    }
-    if (is_unsigned(a) || is_unsigned(b))
-        return type_uint;
-    return type_int;
-}
-
-double as_double(const cvalue &c) { return c.floating ? c.f : static_cast<double>(c.i); }
-
-int64_t as_integer(const cvalue &c)
-{
-    if (!c.floating)
-        return c.i;
-    if (!(c.f > -9.2e18 && c.f < 9.2e18))
-        return 0;
-    return static_cast<int64_t>(c.f);
-}
-
-bool truth(const cvalue &c) { return c.floating ? c.f != 0 : c.i != 0; }
-
-cvalue convert(const cvalue &c, type_desc *t)
-{
-    cvalue r = c;
-    r.type = t;
-    if (!c.constant)
-        return r;
-    if (is_floating(t)) {
-        r.f = as_double(c);
-        r.floating = true;
-        return r;
-    }
-    if (is_integral(t) || is_pointer(t)) {
-        r.i = normalise(as_integer(c), t);
-        r.floating = false;
-        return r;
-    }
-    r.constant = false;
-    return r;
-}
-
-cvalue ce_conditional();
-
-int binary_precedence(int t)
-{
-    switch (t) {
-    case tk_bar_bar: return 1;
-    case tk_amp_amp: return 2;
-    case tk_bar: return 3;
-    case tk_caret: return 4;
-    case tk_amp: return 5;
-    case tk_eq_eq: case tk_not_eq: return 6;
-    case tk_less: case tk_less_eq: case tk_greater: case tk_greater_eq: return 7;
-    case tk_shl: case tk_shr: return 8;
-    case tk_plus: case tk_minus: return 9;
-    case tk_star: case tk_slash: case tk_percent: return 10;
-    default: return 0;
-    }
-}
-
-// Size of an operand's type for sizeof, with the checks on it.
-cvalue size_of(type_desc *t, bool present)
-{
-    long size = 1;
-    if (!present || !t) {
-        report_message(31);
-    } else if (t->kind == ty_func || size_unknown(t)) {
-        report_message(31);
-    } else {
-        size = t->size;
-        if (size == 0)
-            report_message(78);
-    }
-    return make_int(size, type_ulong);
-}
-
-// Skips the arguments of a call up to its closing parenthesis.
-void skip_arguments()
-{
-    skip_group();
-    need_token(tk_rparen);
-}
-
-// Primary expression with its postfix operators.
-cvalue ce_postfix()
-{
-    cvalue v;
-    switch (lastst) {
-    case tk_int_const:
-        v = make_int(static_cast<int32_t>(token_ival), type_int);
-        read_token();
-        break;
-    case tk_wchar_const:
-        v = make_int(static_cast<int32_t>(token_ival), type_char);
-        read_token();
-        break;
-    case tk_long_const:
-        v = make_int(static_cast<int32_t>(token_ival), type_long);
-        read_token();
-        break;
-    case tk_uint_const:
-        v = make_int(token_ival, type_uint);
-        read_token();
-        break;
-    case tk_ulong_const:
-        v = make_int(token_ival, type_ulong);
-        read_token();
-        break;
-    case tk_float_const:
-    case tk_double_const:
-    case tk_ldouble_const:
-        v.present = v.constant = v.floating = true;
-        v.f = token_rval;
-        v.type = lastst == tk_float_const ? type_float : lastst == tk_double_const ? type_double : type_ldouble;
-        read_token();
-        break;
-    case tk_string:
-    case tk_wstring: {
-        // The literal's own array type, so that sizeof gives its length plus one.
-        type_desc *t = array_of(type_char, static_cast<long>(token_length) + 1);
-        v = non_constant(t);
-        read_token();
-        break;
-    }
-    case tk_id: {
-        symbol_rec *s = find_ident(token_text);
-        if (!s) {
-            report_message(65, token_text);
-            read_token();
-            v = non_constant(type_long);
-            break;
-        }
-        s->flags |= sf_used;
-        read_token();
-        if (s->storage == st_enum_const)
-            v = make_int(s->value, s->type);
-        else if (s->storage == st_typedef) {
-            report_message(29);
-            v = non_constant(type_int);
-        } else
-            v = non_constant(s->type);
-        break;
-    }
-    case tk_lparen: {
-        read_token();
-        if (nesting >= max_nesting) {
-            too_deep();
-            need_token(tk_rparen);
-            return non_constant(type_int);
-        }
-        nest_guard guard;
-        v = ce_conditional();
-        while (lastst == tk_comma) {
-            read_token();
-            cvalue r = ce_conditional();
-            v = r;
-            v.constant = false;
-        }
-        need_token(tk_rparen);
-        if (!v.present)
-            return v;
-        break;
-    }
-    default:
-        return v;
-    }
-    for (;;) {
-        type_desc *t = v.type;
-        if (lastst == tk_lbracket) {
-            read_token();
-            cvalue index;
-            if (nesting >= max_nesting) {
-                too_deep();
-            } else {
-                nest_guard guard;
-                index = ce_conditional();
-            }
-            need_token(tk_rbracket);
-            type_desc *elem = is_pointer(t) && t->ref ? t->ref
-                             : (index.type && is_pointer(index.type) && index.type->ref) ? index.type->ref
-                                                                                         : type_int;
-            v = non_constant(elem);
-        } else if (lastst == tk_dot || lastst == tk_arrow) {
-            bool arrow = lastst == tk_arrow;
-            read_token();
-            type_desc *st = arrow ? (is_pointer(t) ? t->ref : nullptr) : t;
-            type_desc *mt = type_int;
-            if (lastst == tk_id) {
-                symbol_rec *m = st && is_structure(st) ? find_in_list(token_text, type_table(st)) : nullptr;
-                if (m && m->type)
-                    mt = m->type;
-                else
-                    report_message(45, token_text);
-                read_token();
-            } else {
-                need_token(tk_id);
-            }
-            v = non_constant(mt);
-        } else if (lastst == tk_lparen) {
-            read_token();
-            skip_arguments();
-            type_desc *ft = t->kind == ty_func ? t : (is_pointer(t) && t->ref && t->ref->kind == ty_func) ? t->ref : nullptr;
-            v = non_constant(ft && ft->ref ? ft->ref : type_int);
-        } else if (lastst == tk_plus_plus || lastst == tk_minus_minus) {
-            read_token();
-            v.constant = false;
-        } else {
-            return v;
-        }
-    }
-}
-
-enum prefix_kind { pf_plus, pf_minus, pf_compl, pf_not, pf_deref, pf_addr, pf_sizeof, pf_cast, pf_incdec };
-
-struct prefix_op {
-    prefix_kind kind;
-    type_desc *type;  // casts
-};
-
-// Unary expression: prefix operators are collected in a list and applied to
-// the operand afterwards, innermost first.
-cvalue ce_unary()
-{
-    std::vector<prefix_op> ops;
-    cvalue v;
-    for (;;) {
-        switch (lastst) {
-        case tk_plus: ops.push_back({pf_plus, nullptr}); read_token(); continue;
-        case tk_minus: ops.push_back({pf_minus, nullptr}); read_token(); continue;
-        case tk_tilde: ops.push_back({pf_compl, nullptr}); read_token(); continue;
-        case tk_bang: ops.push_back({pf_not, nullptr}); read_token(); continue;
-        case tk_star: ops.push_back({pf_deref, nullptr}); read_token(); continue;
-        case tk_amp: ops.push_back({pf_addr, nullptr}); read_token(); continue;
-        case tk_plus_plus:
-        case tk_minus_minus: ops.push_back({pf_incdec, nullptr}); read_token(); continue;
-        case kw_sizeof:
-            read_token();
-            if (lastst == tk_lparen) {
-                read_token();
-                if (starts_type()) {
-                    type_desc *t = parse_type_name();
-                    need_token(tk_rparen);
-                    v = size_of(t, true);
-                    break;
-                }
-                cvalue inner;
-                if (nesting >= max_nesting) {
-                    too_deep();
-                } else {
-                    nest_guard guard;
-                    inner = ce_conditional();
-                }
-                need_token(tk_rparen);
-                v = size_of(inner.type, inner.present);
-                break;
-            }
-            ops.push_back({pf_sizeof, nullptr});
-            continue;
-        case tk_lparen:
-            read_token();
-            if (starts_type()) {
-                type_desc *t = parse_type_name();
-                need_token(tk_rparen);
-                ops.push_back({pf_cast, t});
-                continue;
-            }
-            // A parenthesised expression: hand it to the postfix parser as
-            // if the parenthesis had not been read yet.
-            {
-                if (nesting >= max_nesting) {
-                    too_deep();
-                    need_token(tk_rparen);
-                    v = non_constant(type_int);
-                    break;
-                }
-                nest_guard guard;
-                v = ce_conditional();
-                while (lastst == tk_comma) {
-                    read_token();
-                    v = ce_conditional();
-                    v.constant = false;
-                }
-                need_token(tk_rparen);
-            }
-            if (v.present) {
-                // Postfix operators after the parenthesis.
-                if (lastst == tk_lbracket || lastst == tk_dot || lastst == tk_arrow ||
-                    lastst == tk_lparen || lastst == tk_plus_plus || lastst == tk_minus_minus)
-                    v = non_constant(v.type);
-            }
-            break;
-        default:
-            v = ce_postfix();
-            break;
-        }
-        break;
-    }
-    for (size_t k = ops.size(); k-- > 0;) {
-        const prefix_op &op = ops[k];
-        if (!v.present) {
-            if (op.kind == pf_sizeof)
-                v = size_of(nullptr, false);
-            continue;
-        }
-        switch (op.kind) {
-        case pf_plus:
-            v = convert(v, promoted(v.type));
-            break;
-        case pf_minus:
-            v = convert(v, promoted(v.type));
-            if (v.floating)
-                v.f = -v.f;
-            else
-                v.i = normalise(-v.i, v.type);
-            break;
-        case pf_compl:
-            if (!is_integral(v.type)) {
-                report_message(37);
-                v.constant = false;
-            }
-            v = convert(v, promoted(v.type));
-            v.i = normalise(~v.i, v.type);
-            break;
-        case pf_not: {
-            bool t = truth(v);
-            v = v.constant ? make_int(!t, type_int) : non_constant(type_int);
-            break;
-        }
-        case pf_deref:
-            v = non_constant(is_pointer(v.type) && v.type->ref ? v.type->ref
-                             : v.type->kind == ty_func        ? v.type
-                                                              : type_int);
-            break;
-        case pf_addr:
-            v = non_constant(pointer_to(v.type));
-            break;
-        case pf_sizeof:
-            v = size_of(v.type, true);
-            break;
-        case pf_cast:
-            v = convert(v, op.type);
-            break;
-        case pf_incdec:
-            v.constant = false;
-            break;
-        }
-    }
-    return v;
-}
-
-cvalue apply_binary(int op, const cvalue &a, const cvalue &b)
-{
-    if (op == tk_amp_amp || op == tk_bar_bar) {
-        if (!a.constant || !b.constant)
-            return non_constant(type_int);
-        bool r = op == tk_amp_amp ? (truth(a) && truth(b)) : (truth(a) || truth(b));
-        return make_int(r, type_int);
-    }
-    bool integral_only = op == tk_bar || op == tk_caret || op == tk_amp || op == tk_shl ||
-                         op == tk_shr || op == tk_percent;
-    if (!is_arithmetic(a.type) || !is_arithmetic(b.type)) {
-        if (is_pointer(a.type) || is_pointer(b.type))
-            return non_constant(binary_precedence(op) == 6 || binary_precedence(op) == 7 ? type_int
-                                : is_pointer(a.type)                                    ? a.type
-                                                                                        : b.type);
-        report_message(integral_only ? 37 : 2);
-        return non_constant(type_int);
-    }
-    if (integral_only && (!is_integral(a.type) || !is_integral(b.type))) {
-        report_message(37);
-        return non_constant(type_int);
-    }
-    if ((op == tk_slash || op == tk_percent) && b.constant && !b.floating && b.i == 0) {
-        report_message(96);
-        return non_constant(balanced(a.type, b.type));
-    }
-    if (op == tk_shl || op == tk_shr) {
-        type_desc *t = promoted(a.type);
-        if (!a.constant || !b.constant)
-            return non_constant(t);
-        int64_t x = normalise(a.i, t), n = b.i;
-        int bits = t->size * 8;
-        int64_t r;
-        if (n < 0 || n >= bits) {
-            report_message(110, static_cast<long>(n), t->name);
-            r = (op == tk_shr && is_signed(t) && x < 0) ? -1 : 0;
-        } else if (op == tk_shl) {
-            r = static_cast<int64_t>(static_cast<uint64_t>(x) << n);
-        } else {
-            r = x >> n;
-        }
-        return make_int(r, t);
-    }
-    type_desc *t = balanced(a.type, b.type);
-    bool comparison = binary_precedence(op) == 6 || binary_precedence(op) == 7;
-    if (!a.constant || !b.constant)
-        return non_constant(comparison ? type_int : t);
-    cvalue x = convert(a, t), y = convert(b, t);
-    if (is_floating(t)) {
-        double p = x.f, q = y.f;
-        switch (op) {
-        case tk_eq_eq: return make_int(p == q, type_int);
-        case tk_not_eq: return make_int(p != q, type_int);
-        case tk_less: return make_int(p < q, type_int);
-        case tk_less_eq: return make_int(p <= q, type_int);
-        case tk_greater: return make_int(p > q, type_int);
-        case tk_greater_eq: return make_int(p >= q, type_int);
-        default: break;
-        }
-        cvalue r = x;
-        switch (op) {
-        case tk_plus: r.f = p + q; break;
-        case tk_minus: r.f = p - q; break;
-        case tk_star: r.f = p * q; break;
-        case tk_slash:
-            if (q == 0) {
-                report_message(96);
-                return non_constant(t);
-            }
-            r.f = p / q;
-            break;
-        default: break;
-        }
-        return r;
-    }
-    int64_t p = x.i, q = y.i;
-    bool uns = is_unsigned(t);
-    switch (op) {
-    case tk_eq_eq: return make_int(p == q, type_int);
-    case tk_not_eq: return make_int(p != q, type_int);
-    case tk_less: return make_int(p < q, type_int);
-    case tk_less_eq: return make_int(p <= q, type_int);
-    case tk_greater: return make_int(p > q, type_int);
-    case tk_greater_eq: return make_int(p >= q, type_int);
-    case tk_plus: return make_int(p + q, t);
-    case tk_minus: return make_int(p - q, t);
-    case tk_star: return make_int(static_cast<int64_t>(static_cast<uint64_t>(p) * static_cast<uint64_t>(q)), t);
-    case tk_slash: return make_int(uns ? static_cast<int64_t>(static_cast<uint64_t>(p) / static_cast<uint64_t>(q)) : p / q, t);
-    case tk_percent: return make_int(uns ? static_cast<int64_t>(static_cast<uint64_t>(p) % static_cast<uint64_t>(q)) : p % q, t);
-    case tk_bar: return make_int(p | q, t);
-    case tk_caret: return make_int(p ^ q, t);
-    case tk_amp: return make_int(p & q, t);
-    default: return non_constant(t);
-    }
-}
-
-// Binary operators by precedence climbing; the depth of this recursion is
-// bounded by the number of precedence levels.
-cvalue ce_binary(int min_prec)
-{
-    cvalue left = ce_unary();
-    if (!left.present)
-        return left;
-    for (;;) {
-        int op = lastst;
-        int prec = binary_precedence(op);
-        if (prec == 0 || prec < min_prec)
-            return left;
-        read_token();
-        cvalue right = ce_binary(prec + 1);
-        if (!right.present) {
-            report_message(25);
-            left.constant = false;
-            continue;
-        }
-        left = apply_binary(op, left, right);
-    }
-}
-
-cvalue ce_conditional()
-{
-    cvalue c = ce_binary(1);
-    if (!c.present || lastst != tk_question)
-        return c;
-    read_token();
-    cvalue a, b;
-    if (nesting >= max_nesting) {
-        too_deep();
-    } else {
-        nest_guard guard;
-        a = ce_conditional();
-        need_token(tk_colon);
-        b = ce_conditional();
-    }
-    if (!a.present || !b.present) {
-        report_message(25);
-        return non_constant(type_int);
-    }
-    type_desc *t = is_arithmetic(a.type) && is_arithmetic(b.type) ? balanced(a.type, b.type) : a.type;
-    if (!c.constant || !a.constant || !b.constant)
-        return non_constant(t);
-    return convert(truth(c) ? a : b, t);
-}
-
 } // namespace
 
 bool constant_int_expression(int32_t &value, type_desc **type)
 {
-    cvalue v = ce_conditional();
+    expr_node *e = parse_assignment();
+    if (e)
+        e = fold_constant_expression(e);
     if (type)
-        *type = v.type;
-    if (!v.present || !v.constant || v.floating || !v.type || !is_integral(v.type))
+        *type = e ? e->type : nullptr;
+    if (!e || e->kind != nd_int_const || !e->type || !is_integral(e->type))
         return false;
-    value = static_cast<int32_t>(static_cast<uint32_t>(v.i));
+    value = e->ival;
     return true;
 }
 
@@ -1506,37 +957,6 @@ type_desc *parse_enum_specifier(int context)
 // Objects, old-style parameters and function definitions.
 // ===========================================================================
 
-// Skips an initialiser up to the "," or ";" that ends it. A single string
-// literal completes a character array of unknown size.
-void skip_initialiser(symbol_rec *sym)
-{
-    if (lastst == tk_string && sym->type && is_array(sym->type) && sym->type->info.count < 0 &&
-        sym->type->ref && is_integral(sym->type->ref) && sym->type->ref->size == 1) {
-        long length = token_length + 1L;
-        read_token();
-        if (lastst == tk_comma || lastst == tk_semicolon) {
-            sym->type = array_of(sym->type->ref, length);
-            return;
-        }
-    }
-    int depth = 0;
-    while (lastst != tk_eof) {
-        if (is_opener(lastst)) {
-            ++depth;
-        } else if (is_closer(lastst)) {
-            if (depth == 0)
-                return;
-            --depth;
-        } else if (depth == 0 && (lastst == tk_comma || lastst == tk_semicolon)) {
-            return;
-        } else if (lastst == tk_id) {
-            if (symbol_rec *s = find_ident(token_text))
-                s->flags |= sf_used;
-        }
-        read_token();
-    }
-}
-
 // What follows a declarator of an object: its label number if it is
 // static, and its initialiser, if any.
 void declare_and_initialise(symbol_rec *sym)
@@ -1547,6 +967,7 @@ void declare_and_initialise(symbol_rec *sym)
         int sc = sym->storage;
         if ((sc == st_static || sc == st_auto || sc == st_global) && sym->type && (sym->type->qual & q_const))
             report_message(115, sym->name);
+        allocate_object(sym);
         return;
     }
     read_token();
@@ -1569,7 +990,7 @@ void declare_and_initialise(symbol_rec *sym)
     default:
         break;
     }
-    skip_initialiser(sym);
+    parse_initialiser(sym);
     if (sym->flags & sf_defined)
         report_message(56, sym->name);
     sym->flags |= sf_defined;
@@ -1738,8 +1159,9 @@ int external_declaration(int context, int storage, int running)
             }
             if (t->kind != ty_func) {
                 declare_and_initialise(sym);
-                if (context == ctx_block && sym->storage != st_extern && sym->storage != st_typedef)
-                    need_size(sym->type);
+                if (context == ctx_block && sym->storage != st_extern && sym->storage != st_typedef &&
+                    need_size(sym->type))
+                    offer_candidate(sym, false);
             }
         }
         if (lastst != tk_comma)
@@ -1782,6 +1204,8 @@ void begin_file_scope()
     declarator_stack.clear();
     build_predefined_types();
     init_symbols();
+    init_expressions();
+    init_statements();
     open_scope();
 }
 

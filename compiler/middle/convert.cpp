@@ -1,0 +1,290 @@
+// Type conversions of expressions: the usual arithmetic conversions, the
+// balancing of comparison and bitwise operands that keeps narrow operands
+// narrow, integral promotion, and the implicit and explicit casts with the
+// warnings they give.
+#include "expr.h"
+#include "symbol.h"
+#include "types.h"
+#include "vonk.h"
+
+namespace vonk {
+
+namespace {
+
+bool is_char_kind(int k) { return k >= ty_char && k <= ty_schar; }
+bool is_signed_char_kind(int k) { return k == ty_char || k == ty_schar; }
+bool is_short_kind(int k) { return k >= ty_short && k <= ty_uint16; }
+bool is_signed_short_kind(int k) { return k == ty_short || k == ty_int16; }
+bool is_wide_int_kind(int k) { return k >= ty_int32 && k <= ty_ulong; }
+bool is_arith_kind(int k) { return k >= ty_char && k <= ty_ldouble; }
+bool is_pointer_kind(int k) { return k == ty_pointer || k == ty_pointer16; }
+
+} // namespace
+
+// The result type of *, /, %, + and -, with both operands converted to it.
+type_desc *usual_conversions(expr_node *&left, expr_node *&right)
+{
+    left = fold_new(left);
+    right = fold_new(right);
+    type_desc *lt = left->type, *rt = right->type;
+    bool lp = is_pointer(lt), rp = is_pointer(rt);
+    if (lp && rp)
+        return lt;
+    if (lp && right->kind == nd_int_const && right->ival == 0)
+        return lt;
+    if (rp && left->kind == nd_int_const && left->ival == 0)
+        return rt;
+    type_desc *result;
+    if (lt->kind == ty_ldouble || rt->kind == ty_ldouble) {
+        result = type_ldouble;
+    } else if (lt->kind == ty_double || rt->kind == ty_double) {
+        result = type_double;
+    } else if (lt->kind == ty_float || rt->kind == ty_float) {
+        result = opt_trad ? type_double : type_float;
+    } else {
+        left = promote(left);
+        right = promote(right);
+        int a = left->type->kind, b = right->type->kind;
+        int uint_kind = type_uint->kind;
+        if (a == ty_ulong || b == ty_ulong)
+            result = type_ulong;
+        else if ((a == ty_long && b == uint_kind) || (b == ty_long && a == uint_kind))
+            result = type_uint->size < type_long->size ? type_long : type_ulong;
+        else if (a == ty_long || b == ty_long)
+            result = type_long;
+        else if (a == uint_kind || b == uint_kind)
+            result = type_uint;
+        else
+            result = type_int;
+    }
+    left = implicit_cast(left, result);
+    right = implicit_cast(right, result);
+    return result;
+}
+
+// Brings the operands of a comparison, a bitwise operator or the arms of
+// ?: to one type, keeping narrow operands narrow where both fit.
+type_desc *balance(expr_node *&left, expr_node *&right)
+{
+    if (left->type->kind == right->type->kind)
+        return left->type;
+    left = fold_new(left);
+    right = fold_new(right);
+    bool swapped = left->kind == nd_int_const;
+    expr_node *&op = swapped ? right : left;
+    expr_node *&other = swapped ? left : right;
+    type_desc *ot = other->type, *pt = op->type;
+    if (other->kind == nd_int_const) {
+        if (is_pointer(ot) && !is_pointer(pt)) {
+            report_message(41);
+            return pt;
+        }
+        if (is_scalar_type(pt) && value_fits(other->ival, ot, pt)) {
+            other = implicit_cast(other, pt);
+            return pt;
+        }
+    }
+    int k = pt->kind, o = ot->kind;
+    auto convert_other = [&](type_desc *t) {
+        other = implicit_cast(other, t);
+        return t;
+    };
+    auto convert_op = [&](type_desc *t) {
+        op = implicit_cast(op, t);
+        return t;
+    };
+    auto mismatch = [&]() {
+        report_message(41);
+        return pt;
+    };
+    if (is_char_kind(k)) {
+        if (is_char_kind(o)) {
+            if (is_signed_char_kind(k) == is_signed_char_kind(o))
+                return ot;
+            convert_op(type_short);
+            return convert_other(type_short);
+        }
+        if (!is_arith_kind(o))
+            return mismatch();
+        return convert_op(ot);
+    }
+    if (is_short_kind(k)) {
+        if (is_char_kind(o))
+            return convert_other(pt);
+        if (is_short_kind(o)) {
+            if (is_signed_short_kind(k) == is_signed_short_kind(o))
+                return convert_other(pt);
+            if (type_int->size == 2) {
+                if (is_signed_short_kind(k))
+                    return convert_op(ot);
+                return convert_other(type_ushort);
+            }
+            convert_op(type_long);
+            return convert_other(type_long);
+        }
+        if (!is_arith_kind(o) && !is_pointer_kind(o))
+            return mismatch();
+        return convert_op(ot);
+    }
+    switch (k) {
+    case ty_float:
+        if (o >= ty_char && o <= ty_ulong)
+            return convert_other(pt);
+        if (o == ty_double || o == ty_ldouble)
+            return convert_op(ot);
+        return mismatch();
+    case ty_double:
+        if ((o >= ty_char && o <= ty_ulong) || o == ty_float)
+            return convert_other(pt);
+        if (o == ty_ldouble)
+            return convert_op(ot);
+        return mismatch();
+    case ty_ldouble:
+        if (is_arith_kind(o))
+            return convert_other(pt);
+        return mismatch();
+    default:
+        break;
+    }
+    if (is_wide_int_kind(k)) {
+        if (o == ty_uint32 || o == ty_ulong || (o >= ty_float && o <= ty_ldouble) || is_pointer_kind(o))
+            return convert_op(ot);
+        if (is_arith_kind(o))
+            return convert_other(pt);
+        return mismatch();
+    }
+    if (is_pointer_kind(k)) {
+        if (o == ty_func)
+            return convert_other(pt);
+        if (is_pointer_kind(o))
+            return convert_op(ot);
+        if (o == type_uint->kind || o == ty_ulong)
+            return convert_op(ot);
+        if (o >= ty_char && o <= ty_ulong)
+            return convert_other(pt);
+        return mismatch();
+    }
+    if (k == ty_func) {
+        if (is_pointer_kind(o))
+            return convert_op(ot);
+        return mismatch();
+    }
+    return mismatch();
+}
+
+// Integral promotion of a single operand.
+expr_node *promote(expr_node *n)
+{
+    if (!n || !n->type)
+        return n;
+    type_desc *t = promote_param_type(n->type);
+    if (t == n->type)
+        return n;
+    return implicit_cast(n, t);
+}
+
+namespace {
+
+expr_node *cast_node(expr_node *n, type_desc *t) { return make_node(nd_cast, n, nullptr, t); }
+
+// The explicit cast without its check for casts of void to void.
+expr_node *convert_to(expr_node *n, type_desc *t)
+{
+    type_desc *s = n->type;
+    if (s->kind == t->kind) {
+        if (is_structure(s) && s->size != t->size) {
+            report_message(8);
+            return n;
+        }
+        if (n->kind == nd_size) {
+            n->ival = t->size;
+            return n;
+        }
+        return cast_node(n, t);
+    }
+    if (s->kind == ty_void) {
+        report_message(27, s->name, t->name);
+        return cast_node(n, t);
+    }
+    if (is_pointer(s) && !is_integral(t) && !is_pointer(t)) {
+        if (t->kind != ty_void)
+            report_message(27, s->name, t->name);
+        return cast_node(n, t);
+    }
+    if (t->kind != ty_void && (is_structure(s) || is_structure(t))) {
+        report_message(27, s->name, t->name);
+        return n;
+    }
+    return cast_node(n, t);
+}
+
+} // namespace
+
+// The conversion of assignments, arguments, returns and balancing.
+expr_node *implicit_cast(expr_node *n, type_desc *t)
+{
+    if (!n || !t || !n->type) {
+        report_message(8);
+        return nullptr;
+    }
+    type_desc *s = n->type;
+    if (s->kind == t->kind) {
+        if (is_pointer(s) && s->ref && t->ref && t->ref->qual < s->ref->qual)
+            report_message(99);
+        if (!type_compatible(s, t)) {
+            if (!is_pointer(s))
+                report_message(80, s->name, t->name);
+            else if (!(n->kind == nd_int_const && n->ival == 0))
+                report_message(86);
+        }
+        if ((t->flags & tf_enum) && (!(s->flags & tf_enum) || s->ref != t->ref || s->name != t->name) &&
+            !(s == t))
+            report_message(131, s->name);
+        n->type = t;
+        return n;
+    }
+    bool is_const = n->kind == nd_int_const;
+    if (is_pointer(s)) {
+        report_message(80, s->name, t->name);
+        if (t->size < s->size && t->kind != ty_void)
+            report_message(90, t->name);
+    } else if (is_pointer(t)) {
+        if (is_const && n->ival == 0)
+            report_message(142);
+        else
+            report_message(80, s->name, t->name);
+    } else if (!is_const) {
+        report_message(146, s->name, t->name);
+    }
+    if (t->kind != ty_void && t->kind != ty_float) {
+        if (is_const && is_scalar_type(t) && is_scalar_type(s)) {
+            if (!value_fits(n->ival, s, t)) {
+                if (is_unsigned(s))
+                    report_message(89, static_cast<unsigned long>(static_cast<uint32_t>(n->ival)), t->name);
+                else
+                    report_message(88, static_cast<long>(n->ival), t->name);
+            }
+        } else if (!is_const && t->size >= 0 && s->size >= 0 && t->size < s->size && is_scalar_type(t)) {
+            report_message(134, s->name, t->name);
+        }
+    } else if (n->kind == nd_cast && n->type->size >= 0 && n->type->size < t->size) {
+        report_message(136, t->name, s->name);
+    }
+    return convert_to(n, t);
+}
+
+// Casts written in the source and internal conversions.
+expr_node *explicit_cast(expr_node *n, type_desc *t)
+{
+    if (!n || !t || !n->type) {
+        report_message(8);
+        return nullptr;
+    }
+    if (t->kind == ty_void && n->type->kind == ty_void) {
+        report_message(144);
+        return n;
+    }
+    return convert_to(n, t);
+}
+
+} // namespace vonk

@@ -1,0 +1,339 @@
+// Initialisers of declared objects: the brace structure of aggregates is
+// walked against the object's type and every value is parsed, converted
+// and checked; arrays without dimension take their size from the
+// initialiser; automatic objects receive their frame offsets and their
+// initial values become assignments run on entry to the block.
+#include <vector>
+
+#include "expr.h"
+#include "getsym.h"
+#include "stmt.h"
+#include "symbol.h"
+#include "types.h"
+#include "vonk.h"
+
+namespace vonk {
+
+namespace {
+
+int brace_depth;
+int init_nesting;
+constexpr int max_init_nesting = 400;
+
+struct init_guard {
+    init_guard() { ++init_nesting; }
+    ~init_guard() { --init_nesting; }
+    init_guard(const init_guard &) = delete;
+    init_guard &operator=(const init_guard &) = delete;
+};
+
+bool is_char_kind(int k) { return k >= ty_char && k <= ty_schar; }
+
+// Whether a folded value can stand in static data: a constant, or an
+// address known at link time plus or minus a constant.
+bool is_static_constant(const expr_node *n)
+{
+    std::vector<const expr_node *> todo{n};
+    while (!todo.empty()) {
+        const expr_node *e = todo.back();
+        todo.pop_back();
+        if (!e)
+            return false;
+        switch (e->kind) {
+        case nd_int_const:
+        case nd_float_const:
+        case nd_label_addr:
+        case nd_name_addr:
+        case nd_data_addr:
+        case nd_text:
+            break;
+        case nd_sym: {
+            int sc = e->sym->storage;
+            if (sc == st_auto || sc == st_register || sc == st_param)
+                return false;
+            break;
+        }
+        case nd_add:
+        case nd_sub:
+            todo.push_back(e->left);
+            todo.push_back(e->right);
+            break;
+        case nd_neg:
+        case nd_cast:
+            todo.push_back(e->left);
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// A constant initialiser expression for a scalar of the given type;
+// returns the bytes it stands for (0 when rejected).
+int constant_initialiser(type_desc *t)
+{
+    expr_node *e = parse_assignment();
+    if (!e) {
+        report_message(11);
+        if (lastst != tk_eof && lastst != tk_rbrace && lastst != tk_semicolon)
+            read_token();
+        return 0;
+    }
+    e = implicit_cast(e, is_bitfield(t) ? (t->kind == ty_bitfield ? type_int : type_uint) : t);
+    if (!e)
+        return 0;
+    e = fold_constant_expression(e);
+    while (e->kind == nd_cast && e->left && e->left->type &&
+           (is_integral(e->left->type) || is_pointer(e->left->type)) && e->left->type->size == e->type->size)
+        e = e->left;
+    if (!is_static_constant(e)) {
+        report_message(11);
+        return 0;
+    }
+    return t->size > 0 ? t->size : 0;
+}
+
+int floating_initialiser(type_desc *t)
+{
+    expr_node *e = parse_assignment();
+    if (e)
+        e = implicit_cast(e, t);
+    if (e)
+        e = fold_constant_expression(e);
+    if (!e || e->kind != nd_float_const)
+        report_message(12);
+    return t->size;
+}
+
+int data_initialiser(type_desc *&t);
+
+// The brace check of an aggregate whose initialiser has no "{".
+void brace_check()
+{
+    if (brace_depth == 1)
+        report_message(5);
+    else
+        report_message(138);
+}
+
+// Reads the next list element separator; false at the end of the list.
+bool next_element()
+{
+    if (lastst != tk_comma)
+        return false;
+    read_token();
+    return lastst != tk_rbrace;
+}
+
+int array_initialiser(type_desc *&t, bool braced)
+{
+    type_desc *elem = t->ref ? t->ref : type_int;
+    long n = size_unknown(t) ? -1 : t->size;
+    long count = 0;
+    bool string = (lastst == tk_string && is_char_kind(elem->kind)) ||
+                  (lastst == tk_wstring && is_plain_char(elem));
+    if (string) {
+        count = token_length;
+        if (n < 0)
+            n = count + 1;
+        read_token();
+    } else {
+        if (!braced)
+            brace_check();
+        int esize = need_size(elem) ? elem->size : 1;
+        for (;;) {
+            if (lastst == tk_rbrace || lastst == tk_eof)
+                break;
+            type_desc *et = elem;
+            count += data_initialiser(et);
+            if (n >= 0 && count >= n)
+                break;
+            if (!next_element())
+                break;
+        }
+        if (n >= 0 && count < n)
+            report_message(133);
+        if (n < 0 && esize > 0)
+            n = (count + esize - 1) / esize * esize;
+    }
+    if (n < count)
+        report_message(36);
+    if (size_unknown(t) && is_array(t) && t->info.count < 0 && elem->size > 0)
+        t = array_of(elem, n / elem->size);
+    return static_cast<int>(n);
+}
+
+int structure_initialiser(type_desc *t, bool braced)
+{
+    if (!braced)
+        brace_check();
+    const symbol_table *members = type_table(t);
+    const symbol_rec *m = members ? members->first : nullptr;
+    auto next_member = [](const symbol_rec *s) {
+        while (s && s->storage != st_member)
+            s = s->next;
+        return s;
+    };
+    m = next_member(m);
+    if (t->kind == ty_union) {
+        if (!m)
+            return 0;
+        type_desc *mt = m->type;
+        data_initialiser(mt);
+        return t->size;
+    }
+    while (m) {
+        type_desc *mt = m->type;
+        if (is_bitfield(mt))
+            constant_initialiser(mt);
+        else
+            data_initialiser(mt);
+        m = next_member(m->next);
+        if (!m || !next_element())
+            break;
+    }
+    if (m)
+        report_message(133);
+    return t->size;
+}
+
+// The initialiser of one object of type t in static data; an array
+// without dimension is completed.
+int data_initialiser(type_desc *&t)
+{
+    if (init_nesting >= max_init_nesting) {
+        report_message(53, current_token_spelling().c_str());
+        int depth = 0;
+        while (lastst != tk_eof) {
+            if (lastst == tk_lbrace || lastst == tk_lparen || lastst == tk_lbracket)
+                ++depth;
+            else if (lastst == tk_rbrace || lastst == tk_rparen || lastst == tk_rbracket) {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (depth == 0 && (lastst == tk_comma || lastst == tk_semicolon))
+                break;
+            read_token();
+        }
+        return 0;
+    }
+    init_guard guard;
+    ++brace_depth;
+    bool braced = lastst == tk_lbrace;
+    if (braced)
+        read_token();
+    int bytes = 0;
+    if (is_array(t)) {
+        bytes = array_initialiser(t, braced);
+    } else if (is_structure(t)) {
+        bytes = structure_initialiser(t, braced);
+    } else if (is_integral(t) || is_pointer(t) || is_bitfield(t)) {
+        bytes = constant_initialiser(t);
+    } else if (is_floating(t)) {
+        bytes = floating_initialiser(t);
+    } else if (t->kind == ty_func && opt_topspeed) {
+        while (lastst != tk_rbrace && lastst != tk_eof) {
+            constant_initialiser(type_int);
+            if (lastst != tk_comma)
+                break;
+            read_token();
+        }
+    } else {
+        report_message(44);
+        while (lastst != tk_rbrace && lastst != tk_comma && lastst != tk_semicolon && lastst != tk_eof)
+            read_token();
+    }
+    if (braced) {
+        if (lastst == tk_comma)
+            read_token();
+        need_token(tk_rbrace);
+    }
+    --brace_depth;
+    return bytes;
+}
+
+// Adds an assignment to the block's pending initialisations.
+void append_pending(expr_node *assign)
+{
+    pending_init = pending_init ? make_node(nd_comma, pending_init, assign, assign->type) : assign;
+}
+
+void automatic_initialiser(symbol_rec *sym)
+{
+    type_desc *t = sym->type;
+    bool aggregate = is_array(t) || is_structure(t);
+    expr_node *value = nullptr;
+    if (aggregate && lastst != tk_id && lastst != tk_lparen && lastst != tk_star) {
+        type_desc *data_type = is_array(t) ? copy_type(t) : t;
+        brace_depth = 0;
+        data_initialiser(data_type);
+        if (is_array(t) && size_unknown(t))
+            t = sym->type = data_type;
+        value = make_deref(make_label_addr(static_cast<int32_t>(next_label())), t);
+    } else {
+        int braces = 0;
+        while (lastst == tk_lbrace) {
+            read_token();
+            ++braces;
+        }
+        value = parse_assignment();
+        if (!value)
+            report_message(30);
+        else
+            value = implicit_cast(value, t);
+        while (braces-- > 0)
+            need_token(tk_rbrace);
+    }
+    allocate_object(sym);
+    if (!value)
+        return;
+    expr_node *target = make_lvalue(make_sym(sym), t);
+    type_desc *vt = t->qual ? qualify_type(t, 0) : t;
+    append_pending(make_node(nd_assign, target, value, vt));
+}
+
+} // namespace
+
+void parse_initialiser(symbol_rec *sym)
+{
+    if (!sym->type) {
+        type_desc *t = type_int;
+        brace_depth = 0;
+        data_initialiser(t);
+        return;
+    }
+    switch (sym->storage) {
+    case st_auto:
+    case st_register:
+        automatic_initialiser(sym);
+        return;
+    default: {
+        type_desc *t = sym->type;
+        brace_depth = 0;
+        data_initialiser(t);
+        if (t != sym->type && is_array(sym->type) && size_unknown(sym->type))
+            sym->type = t;
+        return;
+    }
+    }
+}
+
+void allocate_object(symbol_rec *sym)
+{
+    if (sym->storage != st_auto && sym->storage != st_register)
+        return;
+    type_desc *t = sym->type;
+    if (!t || t->kind == ty_func || size_unknown(t))
+        return;
+    int align = type_align(t);
+    int size = t->size;
+    if (is_structure(t))
+        size = (size + align - 1) / align * align;
+    int a = frame_size;
+    int padding = (align - (a + size) % align) % align;
+    sym->value = -(a + padding + size);
+    frame_size = a + size + padding;
+}
+
+} // namespace vonk
