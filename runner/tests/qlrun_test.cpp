@@ -684,6 +684,12 @@ TEST_F(Qlrun, RefusesWhatIsNoExecutable) {
     }
 }
 
+TEST_F(Qlrun, MissingDirectory) {
+    auto r = run("\texit 0\n", {}, "", {"-d", dir / "missing"});
+    EXPECT_EQ(r.status, 126);
+    EXPECT_NE(r.err.find("cannot open directory"), std::string::npos) << r.err;
+}
+
 TEST_F(Qlrun, UsageErrors) {
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"-l"}, {"-l", "x", "p"}, {"-q", "p"},
                                           {"-m", "-1", "p"}}) {
