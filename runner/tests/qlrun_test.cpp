@@ -324,6 +324,74 @@ text:	.ascii "hello world"
     EXPECT_EQ(qltest::read_file(dir / "new.txt"), "hello world");
 }
 
+TEST_F(Qlrun, SaveLoadSuspendAndOtherJobs) {
+    // FS.SAVE a block to a new file, FS.LOAD it back elsewhere, compare;
+    // suspend for two ticks; other jobs cannot be removed or suspended.
+    auto r = run(R"(
+	lea name(pc),a0
+	moveq #-1,d1
+	moveq #3,d3
+	moveq #IO_OPEN,d0
+	trap #2
+	tst.l d0
+	bne fail
+	lea block(pc),a1
+	moveq #12,d2
+	moveq #-1,d3
+	moveq #FS_SAVE,d0
+	trap #3
+	tst.l d0
+	bne fail
+	moveq #0,d1
+	moveq #FS_POSAB,d0
+	trap #3
+	lea -16(a7),a7
+	move.l a7,a1
+	moveq #12,d2
+	moveq #FS_LOAD,d0
+	trap #3
+	tst.l d0
+	bne fail
+	move.l a7,a1
+	moveq #16,d2
+	moveq #FS_LOAD,d0
+	trap #3
+	cmp.l #-10,d0
+	bne fail
+	lea block(pc),a0
+	move.l a7,a1
+	moveq #2,d0
+1:	cmpm.l (a0)+,(a1)+
+	bne fail
+	dbra d0,1b
+	moveq #-1,d1
+	moveq #2,d3
+	sub.l a1,a1
+	moveq #MT_SUSJB,d0
+	trap #1
+	tst.l d0
+	bne fail
+	move.l #0x00020005,d1
+	moveq #MT_SUSJB,d0
+	trap #1
+	cmp.l #-2,d0
+	bne fail
+	move.l #0x00020005,d1
+	moveq #MT_FRJOB,d0
+	trap #1
+	cmp.l #-2,d0
+	bne fail
+	exit 0
+fail:	exit 1
+name:	.word 7
+	.ascii "blk.bin"
+	.even
+block:	.long 0x01020304,0xFBFBFBFB,0x7F000080
+)");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(qltest::read_file(dir / "blk.bin"), std::string("\1\2\3\4\xfb\xfb\xfb\xfb\x7f\0\0\x80", 12));
+}
+
 TEST_F(Qlrun, DeleteFile) {
     qltest::write_file(dir / "gone.txt", "x");
     std::string del = "\tlea 14(a7),a0\n\tmoveq #-1,d1\n\tmoveq #IO_DELET,d0\n\ttrap #2\n\texitd d0\n";
