@@ -181,6 +181,9 @@ void parse_option(const char *arg) {
 void parse_command_line(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         const char *arg = argv[i];
+        // Options of the programs' run-time environment ("%..." and "=...",
+        // which the driver hands to every phase) are neither ours nor names.
+        if (arg[0] == '%' || arg[0] == '=') continue;
         if (arg[0] == '@') {
             read_response_file(arg + 1);
         } else if (arg[0] == '-') {

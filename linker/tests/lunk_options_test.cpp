@@ -41,6 +41,21 @@ TEST(LunkOptions, InvalidOptionIsReportedAndTheLinkGoesOn) {
     EXPECT_EQ(d.read("a_out").substr(0, 2), "MM");
 }
 
+// "%..." and "=..." are options of the programs' run-time environment that
+// the driver gives to every phase: they are not object files.
+TEST(LunkOptions, RuntimeEnvironmentWordsAreNeitherOptionsNorInputs) {
+    link_dir d;
+    d.put("m.o", text_module("m.o", "MM"));
+    auto r = d.lunk({"%200k", "m.o", "=8k"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "a_out: dataspace 58 (3a)\n");
+    EXPECT_EQ(d.read("a_out").substr(0, 2), "MM");
+    r = d.lunk({"%200k", "=8k"});
+    EXPECT_EQ(r.status, 241);
+    EXPECT_EQ(r.out, "No files specified\n");
+}
+
 TEST(LunkOptions, UndefinedSymbolsInAlphabeticalOrderAndTheExecutableIsWritten) {
     link_dir d;
     sroff_builder m;
