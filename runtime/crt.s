@@ -11,7 +11,9 @@
 ; Registers kept across the QDOS calls here: A4, A5, A6, D4 to D7 only.
 ;
 ; For the library: __chans (channel IDs by descriptor), __params (a copy of
-; the parameters as QDOS passed them), __stklow (for .stackcheck).
+; the parameters as QDOS passed them), __stklow (for .stackcheck). For
+; compiled code: .Xdata, the start of the data area, whose address A5 holds
+; when main is called.
 
 MT_FRJOB = 5
 IO_OPEN = 1
@@ -204,7 +206,8 @@ words_done:
 	clr.l	(a2)			; argv[argc] = 0
 
 	lea	0(a4,d6.l),a2
-	move.l	a2,-(a7)
+	lea	.Xdata,a5		; the data-area base of the small and large
+	move.l	a2,-(a7)		; data models
 	move.l	d4,-(a7)
 	jsr	_main
 	addq.l	#8,a7
@@ -217,8 +220,9 @@ nomem:	moveq	#-3,d3
 	trap	#1
 
 	.data
-	.globl	__chans
-conname:
+	.globl	.Xdata
+.Xdata:					; the start of the data area (crt.o's data
+conname:				; comes first)
 	.dc.w	4
 	.ascii	"con_"
 progname:
@@ -226,6 +230,7 @@ progname:
 
 	.bss
 	.globl	__bss_start
+	.globl	__chans
 	.globl	__stklow
 	.globl	__params
 __bss_start:

@@ -120,6 +120,12 @@ TEST_F(Runtime, JobHeaderAndRelocation) {
 	.globl	_main
 _main:	tst.l	zero
 	bne	bad
+	lea	.Xdata,a0		; A5: the start of the data area
+	cmp.l	a0,a5
+	bne	bad
+	lea	p1,a0			; which lies below this module's data
+	cmp.l	a0,a5
+	bcc	bad
 	move.l	p1,a0
 	bsr	puts
 	move.l	p2,a0
