@@ -148,6 +148,9 @@ void parse_option(const char *arg) {
         settings.output_name = rest;
         return;
     case 'S':
+        // "-SYM" is a linker option the driver passes on, not the start-up
+        // module "YM"; it is not supported here.
+        if (strlen(rest) == 2 && equal_nocase(rest, "YM", 2)) break;
         if (*rest) settings.startup_name = rest;
         settings.no_trailer = true;
         return;

@@ -34,11 +34,13 @@ TEST(LunkOptions, NoFilesSpecified) {
 TEST(LunkOptions, InvalidOptionIsReportedAndTheLinkGoesOn) {
     link_dir d;
     d.put("m.o", text_module("m.o", "MM"));
-    auto r = d.lunk({"-Q", "m.o", "-Mx", "-BUFPx", "-", "-Vv"});
+    auto r = d.lunk({"-Q", "m.o", "-Mx", "-BUFPx", "-", "-Vv", "-SYM", "-sym"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "Invalid Option: '-Q'\nInvalid Option: '-Mx'\nInvalid Option: '-BUFPx'\n"
-                     "Invalid Option: '-'\nInvalid Option: '-Vv'\na_out: dataspace 58 (3a)\n");
-    EXPECT_EQ(d.read("a_out").substr(0, 2), "MM");
+                     "Invalid Option: '-'\nInvalid Option: '-Vv'\nInvalid Option: '-SYM'\n"
+                     "Invalid Option: '-sym'\na_out: dataspace 58 (3a)\n");
+    // The trailer is kept: "-SYM" is not "-S".
+    EXPECT_EQ(hex(d.read("a_out")), hex("MM" + std::string(8, '\0') + "XTcc" + be32(58)));
 }
 
 // "%..." and "=..." are options of the programs' run-time environment that
