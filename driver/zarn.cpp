@@ -51,7 +51,7 @@ const option_entry option_table[] = {
     {"E", preprocess_only},    {"fpu", unsupported},      {"frame", to_vonk},
     {"GWASS", unsupported},    {"gwass", unsupported},    {"g", to_vonk},
     {"H", ignored},            {"h", ignored},            {"I", to_cpp_join},
-    {"icode", to_vonk},        {"i", to_cpp_join},        {"L", ld_third},
+    {"icode", to_vonk},        {"i", to_cpp_join},        {"L", ld_dir},
     {"lattice", to_vonk},      {"list", to_vonk},         {"l", ld_second},
     {"MM", to_cpp},            {"M", to_cpp},             {"maxerr", to_vonk},
     {"m", ld_third},           {"N", to_asm},             {"noformat", to_vonk},
@@ -130,6 +130,12 @@ void apply_option(const option_entry &e, const std::vector<std::string> &args, s
     case to_asm: add_option(phase_asm, arg); break;
     case ld_third: add_option(phase_ld_third, arg); break;
     case ld_second: add_option(phase_ld_second, arg); break;
+    case ld_dir:
+        // The linker joins a library directory directly to the file name, so
+        // "-L/usr/lib" must reach it as "-L/usr/lib/" to be searched at all.
+        if (!rest.empty() && rest.back() != '/' && rest.back() != '\\') add_option(phase_ld_third, arg + "/");
+        else add_option(phase_ld_third, arg);
+        break;
     case ld_third_join:
         if (rest.empty() && has_next) add_option(phase_ld_third, arg + args[++i]);
         else add_option(phase_ld_third, arg);

@@ -54,6 +54,7 @@ enum class option_action {
     to_asm,          // word to the assembler
     ld_third,        // linker group 7
     ld_second,       // linker group 8
+    ld_dir,          // linker group 7; a library directory, "/" supplied
     ld_third_join,   // linker group 7; joined with the next argument when alone
     debug,           // linker group 7, with an optional separate argument
     drll,            // run-time library request passed as a macro

@@ -75,6 +75,20 @@ TEST_F(ZarnRealPhases, AssemblesAndLinksAHandWrittenSource) {
     EXPECT_TRUE(file_exists(work / "prog.s"));
 }
 
+// A library in a directory named with -L without a trailing "/".
+TEST_F(ZarnRealPhases, LinksWithALibraryFromAnotherDirectory) {
+    qltest::temp_dir mylib;
+    write_file(mylib / "foo.s", "\t.text\n\t.globl\t_foo\n_foo:\n\tmoveq\t#42,d0\n\trts\n");
+    auto r = zarn_in(mylib.path, {"-c", "foo.s"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(rename((mylib / "foo.o").c_str(), (mylib / "libfoo.a").c_str()), 0);
+    write_file(work / "main.s", "\t.text\n\t.globl\t_main\n_main:\n\tjsr\t_foo\n\trts\n");
+    r = zarn({"-o", "game", "main.s", "-L" + mylib.path, "-lfoo"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(contains_bytes(read_file(work / "game"), moveq_rts));
+    EXPECT_FALSE(file_exists(work / "main.o"));
+}
+
 TEST_F(ZarnRealPhases, PreprocessedAssemblerSourceLinksToo) {
     if (!qltest::have_program("cpp")) GTEST_SKIP() << "no cpp";
     write_file(work / "boot.s",

@@ -311,7 +311,10 @@ TEST_F(Zarn, OptionsReachTheirPhases) {
         {{"-DEBUG", "dbgfile", "-debug", "-V"},
          {"pelk x.c x.i", "vonk x.i x.s", "tesk x.s x.o", "lunk x.o -DEBUG dbgfile -debug"}},
         {{"-s", "mycrt.o", "-R", "x", "-BUFP512", "-m", "-L/lib", "-lm", "-SYM"},
-         {"pelk x.c x.i", "vonk x.i x.s", "tesk x.s x.o", "lunk x.o -lm -smycrt.o -Rx -BUFP512 -m -L/lib -SYM"}},
+         {"pelk x.c x.i", "vonk x.i x.s", "tesk x.s x.o", "lunk x.o -lm -smycrt.o -Rx -BUFP512 -m -L/lib/ -SYM"}},
+        // A library directory reaches the linker ending in a separator.
+        {{"-Llib", "-L/q/", "-Lc:\\ql\\", "-L"},
+         {"pelk x.c x.i", "vonk x.i x.s", "tesk x.s x.o", "lunk x.o -Llib/ -L/q/ -Lc:\\ql\\ -L"}},
         {{"-A", "-N", "-g", "-O", "-error=2", "-maxerr=9", "-stackcheck", "-noopt"},
          {"pelk x.c x.i", "vonk x.i x.s -g -O -error=2 -maxerr=9 -stackcheck -noopt", "tesk x.s x.o -A -N",
           "lunk x.o"}},
