@@ -19,6 +19,15 @@ bool is_wide_int_kind(int k) { return k >= ty_int32 && k <= ty_ulong; }
 bool is_arith_kind(int k) { return k >= ty_char && k <= ty_ldouble; }
 bool is_pointer_kind(int k) { return k == ty_pointer || k == ty_pointer16; }
 
+// The enumeration a type stands for: the enumeration type itself, or the
+// one an enumeration constant's type refers to; null for other types.
+const type_desc *enumeration_of(const type_desc *t)
+{
+    if (!(t->flags & tf_enum))
+        return nullptr;
+    return t->ref ? t->ref : t;
+}
+
 } // namespace
 
 // The result type of *, /, %, + and -, with both operands converted to it.
@@ -237,8 +246,7 @@ expr_node *implicit_cast(expr_node *n, type_desc *t)
             else if (!(n->kind == nd_int_const && n->ival == 0))
                 report_message(86);
         }
-        if ((t->flags & tf_enum) && (!(s->flags & tf_enum) || s->ref != t->ref || s->name != t->name) &&
-            !(s == t))
+        if (enumeration_of(t) && enumeration_of(s) != enumeration_of(t))
             report_message(131, s->name);
         n->type = t;
         return n;
