@@ -186,7 +186,7 @@ void handle_xref(const sroff_item &it) {
     r.operand_count = uint8_t(it.operand_count);
     r.first_operand = uint32_t(xref_operands.size());
     r.file_index = uint32_t(file_names.size() - 1);
-    r.file_position = current_file->position;
+    r.file_position = input_position();
     for (int i = 0; i < it.operand_count; ++i) {
         int id = it.op_ids[i];
         uint8_t op = it.ops[i];

@@ -170,6 +170,24 @@ TEST(LunkImage, WordAtOddAddressIsError8WithItsPosition) {
     EXPECT_FALSE(d.exists("a_out"));
 }
 
+// The same in a library module that is read again from the library buffer:
+// the position is that of the field's record in the library.
+TEST(LunkImage, OddFieldInALibraryModuleReportsItsOwnPosition) {
+    link_dir d;
+    sroff_builder lib;
+    lib.module("big").section(TEXT).zeros(1).xref(0, REL_W, {{'+', TEXT}});
+    size_t position = lib.bytes.size();
+    lib.zeros(1).xdef("wanted", 0, TEXT).end();
+    d.put("libc.a", lib.bytes);
+    d.put("main.o", sroff_builder().module("main.o").define(2, "wanted").section(TEXT)
+                        .xref(0, REL_L, {{'+', 2}}).end().bytes);
+    auto r = d.lunk({"main.o"});
+    EXPECT_EQ(r.status, 255);
+    char pos[64];
+    snprintf(pos, sizeof pos, "position = %zu (%zx))\n", position, position);
+    EXPECT_EQ(r.err, std::string("lunk: Error  8\nWord or longword at odd address\n(file='libc.a', ") + pos);
+}
+
 TEST(LunkImage, OutputThatCannotBeWrittenIsError10) {
     link_dir d;
     d.put("m.o", sroff_builder().module("m.o").section(TEXT).data("TT").section(DATA).data("DD").end().bytes);
