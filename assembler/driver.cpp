@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace tesk {
@@ -26,11 +27,18 @@ void print_message(unsigned line, const std::string &text) {
     fputs(m.c_str(), stderr);
 }
 
+// Deletes the object file after a failure; an output that is no regular file
+// (a device such as /dev/null, a pipe) is left alone.
+void delete_object_file() {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(settings.object_name, ec)) std::remove(settings.object_name.c_str());
+}
+
 void remove_object() {
     if (object_file) {
         fclose(object_file);
         object_file = nullptr;
-        std::remove(settings.object_name.c_str());
+        delete_object_file();
     }
 }
 
@@ -157,7 +165,7 @@ int run(int argc, char **argv) {
     if (fclose(object_file) != 0) {
         object_file = nullptr;
         print_message(0, "trouble writing object file");
-        std::remove(settings.object_name.c_str());
+        delete_object_file();
         return 1;
     }
     object_file = nullptr;

@@ -2,6 +2,10 @@
 // expressions and directives.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "tesk_test_util.h"
 
 using namespace tesktest;
@@ -65,6 +69,24 @@ TEST(CommandLine, FilesThatCannotBeOpened) {
     r = qltest::run({qltest::bin("tesk"), "a.s", "-o", "no/such/dir/a.o"}, o);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "TESK: ( can't open object file for writing )\n");
+}
+
+TEST(CommandLine, FailureLeavesAnOutputThatIsNoRegularFileAlone) {
+    // A pipe stands for /dev/null and other devices: a failed run must not
+    // delete it. The test holds the pipe open so that tesk can open it.
+    qltest::temp_dir dir;
+    qltest::write_file(dir / "bad.s", "\tbad\n");
+    const std::string pipe = dir / "out.o";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    int fd = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    auto r = qltest::run({qltest::bin("tesk"), dir / "bad.s", "-o", pipe});
+    close(fd);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kask: line 1 ( missing ':' )\n");
+    struct stat st {};
+    EXPECT_EQ(lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(Messages, OnePerLineLaterLinesStillAssembled) {
