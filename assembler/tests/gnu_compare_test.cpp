@@ -63,6 +63,8 @@ std::vector<form_row> form_rows() {
         {{"clr"}, 0x0001, 0x0000, "wl", ""},
         {{"cmp", "cmpm"}, 0x0010, 0x0010, "bwl", ""},
         {with_conditions("db", true), 0x0002, 0x10000, "w", ""},
+        {with_conditions("b", false), 0x10000, 0x0000, "w", ""},
+        {{"bra", "bsr"}, 0x10000, 0x0000, "w", ""},
         {{"exg"}, 0x0003, 0x0003, "l", ""},
         {{"ext"}, 0x0002, 0x0000, "wl", ""},
         {{"jmp", "jsr"}, 0x2834c, 0x0000, "", ""},
