@@ -142,10 +142,18 @@ void need_absolute(const expr_value &v) {
     if (v.sym) illegal_symbol();
 }
 
+// A symbol difference can only have constants added to it or subtracted from
+// it: one that arose in an operand parsed since `marked` was taken (the
+// marker's state then) must not be negated, multiplied, shifted or subtracted.
+void no_new_difference(bool marked) {
+    if (diff_marker.set && !marked) illegal_symbol();
+}
+
 expr_value parse_shift();
 
 // primary: number, symbol, "(" expression ")"; unary "-" and "~" in front.
 expr_value parse_unary() {
+    const bool marked = diff_marker.set;
     int negations = 0;
     while (tok.kind == tk_minus || tok.kind == tk_tilde) {
         ++negations;
@@ -179,12 +187,14 @@ expr_value parse_unary() {
     }
     if (negations) {
         need_absolute(v);
+        no_new_difference(marked);
         if (negations & 1) v.con = int32_t(0u - uint32_t(v.con));
     }
     return v;
 }
 
 expr_value parse_multiplicative() {
+    const bool marked = diff_marker.set;
     expr_value l = parse_unary();
     while (tok.kind == tk_star || tok.kind == tk_slash || tok.kind == tk_percent) {
         token_kind op = tok.kind;
@@ -192,6 +202,7 @@ expr_value parse_multiplicative() {
         expr_value r = parse_unary();
         need_absolute(l);
         need_absolute(r);
+        no_new_difference(marked);
         if (op == tk_star) {
             l.con = int32_t(uint32_t(l.con) * uint32_t(r.con));
         } else if (op == tk_slash) {
@@ -210,7 +221,9 @@ expr_value parse_additive() {
     while (tok.kind == tk_plus || tok.kind == tk_minus) {
         token_kind op = tok.kind;
         next_token();
+        const bool marked = diff_marker.set;
         expr_value r = parse_multiplicative();
+        if (op == tk_minus) no_new_difference(marked);
         if (op == tk_plus) {
             if (l.sym && r.sym) illegal_symbol();
             if (!l.sym) l.sym = r.sym;
@@ -229,6 +242,7 @@ expr_value parse_additive() {
 }
 
 expr_value parse_shift() {
+    const bool marked = diff_marker.set;
     expr_value l = parse_additive();
     while (tok.kind == tk_shl || tok.kind == tk_shr) {
         token_kind op = tok.kind;
@@ -236,6 +250,7 @@ expr_value parse_shift() {
         expr_value r = parse_additive();
         need_absolute(l);
         need_absolute(r);
+        no_new_difference(marked);
         unsigned count = unsigned(r.con) & 31;
         if (op == tk_shl) l.con = int32_t(uint32_t(l.con) << count);
         else l.con = l.con >> count;

@@ -166,6 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
         msg_case{"\tmove.l #(1+2,d0\n", "kask: line 1 ( missing ')' ) [status 1]"},
         msg_case{"\tmove.l (d0),d1\n", "kask: line 1 ( address register expected ) [status 1]"},
         msg_case{"\tmove.l #e-s,d0\ns:\ne:\n", "kask: line 1 ( illegal use of symbol in expression ) [status 1]"},
+        // A difference can only have constants added or subtracted.
+        msg_case{"\t.dc.l (e-s)*2\ns:\ne:\n", "kask: line 1 ( illegal use of symbol in expression ) [status 1]"},
+        msg_case{"\t.dc.l 2*(e-s)\ns:\ne:\n", "kask: line 1 ( illegal use of symbol in expression ) [status 1]"},
+        msg_case{"\t.dc.l -(e-s)\ns:\ne:\n", "kask: line 1 ( illegal use of symbol in expression ) [status 1]"},
+        msg_case{"\t.dc.l 4-(e-s)\ns:\ne:\n", "kask: line 1 ( illegal use of symbol in expression ) [status 1]"},
+        msg_case{"\t.dc.l e-s<<1\ns:\ne:\n", "kask: line 1 ( illegal use of symbol in expression ) [status 1]"},
         msg_case{"\t.ds.b -1\n", "kask: line 1 ( negative size ) [status 1]"},
         msg_case{"\t.ds.l $1000000\n", "kask: line 1 ( section too large ) [status 1]"},
         msg_case{"\t.dc.b \"abc\n", "TESK: line 1: ( non-terminated string ) [status 1]"},
@@ -279,6 +285,12 @@ TEST(Directives, CompilerLineRecordsAndPcIndexChangeNoBytes) {
         "\tjsr 0(a0,pc)\n";
     EXPECT_EQ(text_hex(src), "22004EBB8000");
     EXPECT_EQ(first_message("\t.line\n"), "kask: line 1 ( illegal expression ) [status 1]");
+}
+
+TEST(Directives, ConstantsAddedToADifference) {
+    module m = parse_module(assemble("s:\t.ds.b 6\ne:\n\t.data\n\t.dc.l e-s+3*2,e-s-4,(e-s)+1,e-s-1,e-s+(2<<2)\n").object);
+    ASSERT_TRUE(m.ok) << m.error;
+    EXPECT_EQ(hex(m.sections[-2]), "0000000C" "00000002" "00000007" "00000005" "0000000E");
 }
 
 TEST(Directives, ForwardEquate) {
