@@ -17,6 +17,7 @@
 namespace vonk {
 
 expr_node *pending_init;
+void (*function_code_generator)(symbol_rec *, stmt_node *, int32_t, const char *);
 
 namespace {
 
@@ -648,20 +649,22 @@ int allocate_parameter(symbol_rec *p, int offset, bool promote)
 
 } // namespace
 
+// The body of a function definition: parameters get their frame offsets,
+// the body is parsed into a statement tree and checked, and the function's
+// memory is released. Code generation hooks in after the checks.
 void compile_function_body(symbol_rec *function, symbol_table *params)
 {
-    (void)params;
-    int32_t line = static_cast<int32_t>(current_line);
-    (void)line;
     frame_size = max_frame_size = 0;
+    pool_mode = pool_local;
+    line_copy = nullptr;
+    int32_t start_line = static_cast<int32_t>(current_line);
+    const char *start_text = current_line_text();
     after_jump = false;
     return_seen = false;
     break_depth = continue_depth = switch_depth = 0;
     switch_tail = nullptr;
     leaf_function = 1;
     pending_init = nullptr;
-    pool_mode = pool_local;
-    line_copy = nullptr;
     clear_candidates();
     type_desc *ftype = function->type;
     return_type = ftype && ftype->ref ? ftype->ref : type_int;
@@ -679,10 +682,11 @@ void compile_function_body(symbol_rec *function, symbol_table *params)
         offer_candidate(p, true);
     }
     stmt_node *body = parse_block();
-    (void)body;
     check_labels();
     if (return_type->kind != ty_void && !return_seen)
         report_message(120);
+    if (code_enabled && function_code_generator)
+        function_code_generator(function, body, start_line, start_text);
     clear_candidates();
     close_scope();
     pool_mode = pool_global;

@@ -56,6 +56,11 @@ stmt_node *parse_block();
 // current token is the body's "{".
 void compile_function_body(symbol_rec *function, symbol_table *params);
 
+// Compiles a checked function body when code generation is on: the
+// function, its statement tree, and the line number and source-line copy
+// of its start. Absent while no code generator is installed.
+extern void (*function_code_generator)(symbol_rec *function, stmt_node *body, int32_t line, const char *line_text);
+
 // Resets the statement state at the start of a translation unit.
 void init_statements();
 
