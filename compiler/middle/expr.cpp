@@ -936,8 +936,13 @@ expr_node *parse_unary_inner()
             report_message(25);
             return nullptr;
         }
+        check_lvalue(e);
+        bool scalar = is_scalar_type(e->type);
+        if (!scalar)
+            report_message(59);
         check_modified(e);
-        check_increment(e);
+        if (scalar)
+            need_size(e->type);
         return make_node(kind, e, increment_step(e), e->type);
     }
     case tk_star: {
