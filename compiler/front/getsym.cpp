@@ -80,42 +80,57 @@ struct name_entry {
     const char *text;      // zero-terminated
     int length;
     token_code code;
-    name_entry *next;
-    std::uint32_t hash;    // full hash, so the table can grow without rehashing texts
 };
 
-constexpr std::size_t initial_buckets = 631;
+// The table is open-addressed: each slot keeps the full hash beside its
+// entry, so a probe only reads an entry whose hash matches, and growing
+// moves slots without touching the entries. At most half the slots are used.
+struct name_slot {
+    std::uint32_t hash;
+    name_entry *entry;     // null: a free slot
+};
 
-name_entry **name_table = nullptr;
-std::size_t bucket_count = 0;
+constexpr std::size_t initial_slots = 1024;   // a power of two
+
+name_slot *name_table = nullptr;
+std::size_t slot_count = 0;
 std::size_t entry_count = 0;
 
+// FNV-1a over the bytes, folded to 32 bits. A multiplicative hash such as
+// h * 33 + b lets whole families of names collide (every pair "Ez" can be
+// swapped for "FY"), which would turn a unit of such names into a quadratic
+// scan; this hash has no such simple families.
 std::uint32_t name_hash(const char *bytes, std::size_t length)
 {
-    std::uint32_t h = 0;
-    for (std::size_t i = 0; i < length; ++i)
-        h = h * 33 + static_cast<unsigned char>(bytes[i]);
-    return h;
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (std::size_t i = 0; i < length; ++i) {
+        h ^= static_cast<unsigned char>(bytes[i]);
+        h *= 0x100000001b3ull;
+    }
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
-// Doubles the bucket array when the chains grow long, keeping lookups short
+// Doubles the slot array when half of it is used, keeping probes short
 // however many distinct names and strings a unit holds.
 void grow_name_table()
 {
-    std::size_t new_count = bucket_count * 2 + 1;
-    auto **buckets = static_cast<name_entry **>(std::calloc(new_count, sizeof(name_entry *)));
-    if (!buckets)
-        return;   // keep the present table: longer chains, same results
-    for (std::size_t b = 0; b < bucket_count; ++b)
-        for (name_entry *e = name_table[b], *next; e; e = next) {
-            next = e->next;
-            name_entry *&head = buckets[e->hash % new_count];
-            e->next = head;
-            head = e;
-        }
+    std::size_t new_count = slot_count * 2;
+    auto *slots = static_cast<name_slot *>(std::calloc(new_count, sizeof(name_slot)));
+    if (!slots) {
+        report_message(161, pool_block_count(pool_global) * 4, pool_block_count(pool_local) * 4);
+        end_run(1);
+    }
+    for (std::size_t i = 0; i < slot_count; ++i) {
+        if (!name_table[i].entry)
+            continue;
+        std::size_t j = name_table[i].hash & (new_count - 1);
+        while (slots[j].entry)
+            j = (j + 1) & (new_count - 1);
+        slots[j] = name_table[i];
+    }
     std::free(name_table);
-    name_table = buckets;
-    bucket_count = new_count;
+    name_table = slots;
+    slot_count = new_count;
 }
 
 // Finds the entry of the text; when static_text is given it is used as the
@@ -123,10 +138,13 @@ void grow_name_table()
 name_entry *find_name(const char *bytes, std::size_t length, const char *static_text = nullptr)
 {
     std::uint32_t h = name_hash(bytes, length);
-    name_entry *&head = name_table[h % bucket_count];
-    for (name_entry *e = head; e; e = e->next)
-        if (e->hash == h && static_cast<std::size_t>(e->length) == length && std::memcmp(e->text, bytes, length) == 0)
-            return e;
+    std::size_t i = h & (slot_count - 1);
+    for (; name_table[i].entry; i = (i + 1) & (slot_count - 1)) {
+        const name_entry *e = name_table[i].entry;
+        if (name_table[i].hash == h && static_cast<std::size_t>(e->length) == length &&
+            std::memcmp(e->text, bytes, length) == 0)
+            return name_table[i].entry;
+    }
     if (length > INT_MAX)
         fatal_error("getsym", "intern_text", "text of %zu bytes", length);
     name_entry *e;
@@ -143,10 +161,8 @@ name_entry *find_name(const char *bytes, std::size_t length, const char *static_
     }
     e->length = static_cast<int>(length);
     e->code = tk_id;
-    e->hash = h;
-    e->next = head;
-    head = e;
-    if (++entry_count > 2 * bucket_count)
+    name_table[i] = {h, e};
+    if (++entry_count * 2 > slot_count)
         grow_name_table();
     return e;
 }
@@ -877,9 +893,9 @@ const char *intern_text(const char *bytes, int length, bool warn)
 void init_lexer()
 {
     release_lexer();
-    bucket_count = initial_buckets;
+    slot_count = initial_slots;
     entry_count = 0;
-    name_table = static_cast<name_entry **>(std::calloc(bucket_count, sizeof(name_entry *)));
+    name_table = static_cast<name_slot *>(std::calloc(slot_count, sizeof(name_slot)));
     capacity = initial_capacity;
     buf = static_cast<char *>(std::malloc(capacity));
     string_capacity = block_bytes;
@@ -929,7 +945,7 @@ void release_lexer()
     std::free(string_buf);
     name_table = nullptr;
     buf = string_buf = nullptr;
-    bucket_count = entry_count = capacity = string_capacity = 0;
+    slot_count = entry_count = capacity = string_capacity = 0;
     end = pos = mark = token_end = line_start = string_length = 0;
 }
 

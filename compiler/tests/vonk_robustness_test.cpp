@@ -105,4 +105,26 @@ TEST(VonkRobustness, HugeTokensAndLines)
     EXPECT_EQ(one_line.err, "\"<stdin>\", line 1: error: illegal character '@'\n");
 }
 
+// Names built from the pairs "Ez" and "FY" all share one value of the
+// multiplicative hash h * 33 + b; a unit full of them must still compile in
+// linear time, and every name must still be found.
+TEST(VonkRobustness, NamesOfOneHashFamily)
+{
+    const int bits = 15;
+    auto name = [&](int n) {
+        std::string s;
+        for (int k = 0; k < bits; ++k)
+            s += (n >> k) & 1 ? "Ez" : "FY";
+        return s;
+    };
+    std::string source;
+    for (int n = 0; n < 1 << bits; ++n)
+        source += "int " + name(n) + ";\n";
+    source += "long " + name(12345) + ";\n";
+    qltest::run_result r = run_vonk(source);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "\"<stdin>\", line " + std::to_string((1 << bits) + 1) + ": error: illegal redeclaration of '" +
+                         name(12345) + "'\n");
+}
+
 } // namespace
