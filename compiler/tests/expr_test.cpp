@@ -134,6 +134,15 @@ const expr_case conversion_cases[] = {
     {"cast_pointer_to_int_silent", {"-warn=7"}, "long g(int *p) { return (long)p; }\n", "", 0},
     {"assign_void", {}, "void f(void);\nint g(void) { int i; i = f(); return i; }\n",
      at(2, "error: illegal cast from 'void' to 'int'"), 1},
+    {"float_arithmetic_stays_float", {"-warn=8"},
+     "float g(float x);\nfloat g(float x) { float y; y = x * x; return y; }\n", "", 0},
+    {"trad_float_arithmetic_in_double", {"-warn=8", "-trad=yes"}, "float g(x) float x; { float y; y = x * x; return y; }\n",
+     at(1, "warning [7]: function not using ANSI style parameters") +
+         at(1, "warning [8]: 'g' has not been previously declared") +
+         at(1, "warning [8]: implicit cast from 'float' to 'double'") +
+         at(1, "warning [8]: implicit cast from 'float' to 'double'") +
+         at(1, "warning [8]: implicit cast from 'double' to 'float'"),
+     0},
     {"structure_compared", {}, "struct s { int a; } x, y;\nint g(void) { return x == y; }\n", "", 0},
     {"pointer_compared_with_int", {}, "int g(int *p, double d) { return p == d; }\n", at(1, "error: type mismatch error"), 1},
 };
