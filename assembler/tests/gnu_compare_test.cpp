@@ -5,9 +5,9 @@
 // stated here with its bytes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "tesk_test_util.h"
@@ -135,12 +135,12 @@ std::vector<std::string> all_forms() {
     std::vector<std::string> forms;
     std::set<std::string> seen;
     for (const form_row &row : form_rows()) {
-        std::string sizes = row.sizes;
-        std::vector<char> size_list(sizes.begin(), sizes.end());
-        if (size_list.empty()) size_list.push_back(0);
+        // An unsized row is one form without a suffix.
+        const std::string size_list = *row.sizes ? std::string(row.sizes) : std::string(1, '\0');
         for (const auto &mn : row.mnemonics) {
             for (char size : size_list) {
-                std::string m = mn + (size ? std::string(".") + size : "");
+                std::string m = mn;
+                if (size) m.append(1, '.').append(1, size);
                 std::string label = "x" + std::to_string(forms.size());
                 auto ops1 = row.op1 ? operand_set(row.op1, size, row.imm, "LABEL") : std::vector<std::string>{""};
                 auto ops2 = row.op2 ? operand_set(row.op2, size, row.imm, "LABEL") : std::vector<std::string>{""};
@@ -218,8 +218,9 @@ TEST(GnuCompare, EveryFormMatchesOrIsSpecified) {
         GTEST_SKIP() << "m68k-linux-gnu-as not installed";
     std::vector<std::string> forms = all_forms();
     ASSERT_GT(forms.size(), 800u);
-    auto with_label = [](const std::string &f, size_t i) {
-        return std::regex_replace(f, std::regex("LABEL"), "x" + std::to_string(i));
+    auto with_label = [](std::string f, size_t i) {
+        for (size_t at; (at = f.find("LABEL")) != std::string::npos;) f.replace(at, 5, "x" + std::to_string(i));
+        return f;
     };
 
     std::string ours;
@@ -248,9 +249,14 @@ TEST(GnuCompare, EveryFormMatchesOrIsSpecified) {
             gnu_text = qltest::read_file(dir / "g.bin");
             break;
         }
-        std::regex err_line("g\\.s:([0-9]+): Error");
-        for (std::sregex_iterator it(r.err.begin(), r.err.end(), err_line), end; it != end; ++it)
-            rejected.insert(size_t(std::stoul((*it)[1]) - 1) / 2);
+        // Messages read "...g.s:LINE: Error: ..."; each form takes two lines.
+        for (size_t at = 0; (at = r.err.find("g.s:", at)) != std::string::npos;) {
+            at += 4;
+            size_t end = at;
+            while (end < r.err.size() && isdigit(uint8_t(r.err[end]))) ++end;
+            if (end > at && r.err.compare(end, 9, ": Error: ") == 0)
+                rejected.insert(size_t(std::stoul(r.err.substr(at, end - at)) - 1) / 2);
+        }
         ASSERT_EQ(attempt, 0) << r.err;
     }
     gnu_text.resize(forms.size() * 16, '\0');
