@@ -72,6 +72,9 @@ bool parse_command_line(int argc, char **argv) {
             }
             continue;
         }
+        // Run-time environment options ("%..." and "=...") are handed to every
+        // phase by the driver; they mean nothing to the assembler.
+        if (a[0] == '%' || a[0] == '=') continue;
         if (plain == 0) settings.source_name = a;
         else if (plain == 1 && !object_set) {
             settings.object_name = a;
@@ -139,6 +142,10 @@ int run(int argc, char **argv) {
             if (bad) asm_fatal(0, "can't open source file for reading");
         }
         reader_init(std::move(text));
+        // Writing the object over the source would destroy the source.
+        std::error_code same_ec;
+        if (std::filesystem::equivalent(settings.source_name, settings.object_name, same_ec))
+            asm_fatal(0, "object file is the source file");
         object_file = fopen(settings.object_name.c_str(), "wb");
         if (!object_file) asm_fatal(0, "can't open object file for writing");
         assemble_source();

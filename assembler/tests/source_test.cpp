@@ -71,6 +71,24 @@ TEST(CommandLine, FilesThatCannotBeOpened) {
     EXPECT_EQ(r.err, "TESK: ( can't open object file for writing )\n");
 }
 
+TEST(CommandLine, RunTimeOptionsIgnoredAndSourceNeverOverwritten) {
+    qltest::temp_dir dir;
+    qltest::write_file(dir / "a.s", "\tnop\n");
+    qltest::run_options o;
+    o.cwd = dir.path;
+    auto r = qltest::run({qltest::bin("tesk"), "%200k", "a.s", "=x", "b.o"}, o);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(qltest::file_exists(dir / "b.o"));
+
+    // Naming the source as the object must not destroy the source.
+    for (const char *obj : {"a.s", "./a.s"}) {
+        r = qltest::run({qltest::bin("tesk"), "a.s", obj}, o);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "TESK: ( object file is the source file )\n");
+        EXPECT_EQ(qltest::read_file(dir / "a.s"), "\tnop\n");
+    }
+}
+
 TEST(CommandLine, FailureLeavesAnOutputThatIsNoRegularFileAlone) {
     // A pipe stands for /dev/null and other devices: a failed run must not
     // delete it. The test holds the pipe open so that tesk can open it.
