@@ -3,6 +3,7 @@
 #include "symbol.h"
 
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "getsym.h"
@@ -112,6 +113,11 @@ struct name_hash {
 name_hash ident_hash;
 name_hash tag_hash;
 
+// The labels of label_list by name, and its last entry, so that a function
+// with many labels is not searched from the start for every mention.
+std::unordered_map<const char *, symbol_rec *> label_index;
+symbol_rec *label_tail;
+
 void append(symbol_rec *&first, symbol_rec *&last, symbol_rec *s)
 {
     s->next = nullptr;
@@ -186,6 +192,8 @@ void init_symbols()
     current_scope = file_scope = nullptr;
     scope_level = 0;
     label_list = nullptr;
+    label_index.clear();
+    label_tail = nullptr;
     frame_size = max_frame_size = 0;
 }
 
@@ -564,34 +572,33 @@ symbol_rec *implicit_function(const char *name, type_desc *result)
     return s;
 }
 
-int find_label(const char *name)
+namespace {
+
+// The label of that name, made with the next label number on first mention.
+symbol_rec *label_named(const char *name)
 {
-    symbol_rec *last = nullptr;
-    for (symbol_rec *l = label_list; l; l = l->next) {
-        if (l->name == name)
-            return l->value;
-        last = l;
+    if (!label_list) {
+        label_index.clear();
+        label_tail = nullptr;
     }
+    auto found = label_index.find(name);
+    if (found != label_index.end())
+        return found->second;
     symbol_rec *l = new_symbol(name, st_label, nullptr);
     l->value = static_cast<int>(label_counter++);
     l->level = scope_level;
-    if (last)
-        last->next = l;
+    if (label_tail)
+        label_tail->next = l;
     else
         label_list = l;
-    return l->value;
+    label_tail = l;
+    label_index.emplace(name, l);
+    return l;
 }
 
-namespace {
-symbol_rec *label_named(const char *name)
-{
-    find_label(name);
-    for (symbol_rec *l = label_list; l; l = l->next)
-        if (l->name == name)
-            return l;
-    return nullptr;
-}
 } // namespace
+
+int find_label(const char *name) { return label_named(name)->value; }
 
 int use_label(const char *name)
 {
@@ -620,6 +627,8 @@ void check_labels()
             report_message(66, l->name);
     }
     label_list = nullptr;
+    label_index.clear();
+    label_tail = nullptr;
 }
 
 } // namespace vonk

@@ -355,4 +355,19 @@ TEST(DeclLimits, LongChainsAndWideListsSucceed)
     EXPECT_EQ(r.status, 0);
 }
 
+// A function with tens of thousands of labels: each mention finds its label
+// directly, and the end-of-function check still names the odd ones out.
+TEST(DeclLimits, ManyLabelsInOneFunction)
+{
+    const int n = 30000;
+    std::string body;
+    for (int i = 0; i < n; ++i)
+        body += "L" + std::to_string(i) + ": goto L" + std::to_string(i + 1) + ";\n";
+    body += "L" + std::to_string(n) + ": goto missing;\n";
+    qltest::run_result r = compile({"-warn=5"}, "void f(void) {\n" + body + "}\n");
+    EXPECT_EQ(r.err, at(n + 3, "warning [5]: label 'L0' declared but not used") +
+                         at(n + 3, "error: undefined label 'missing'"));
+    EXPECT_EQ(r.status, 1);
+}
+
 } // namespace
