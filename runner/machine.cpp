@@ -75,27 +75,14 @@ uint16_t opcode_at(uint32_t pc) {
     return uint16_t((b[0] << 8) | b[1]);
 }
 
-// Every instruction passes here before it runs: the instruction limit, fetches
-// from odd addresses, and (once per address) the 68000 instruction check.
-void on_code(uc_engine *, uint64_t address, uint32_t size, void *) {
+// An instruction at an address not yet known to be legal: a fetch from an odd
+// address, or (once per address) the 68000 instruction check.
+[[gnu::noinline]] void check_new_instruction(uint32_t a, uint32_t size) {
     machine &m = the_machine;
-    if (m.insn_count >= m.settings.insn_limit) {
-        if (m.stop.kind == stop_kind::none) {
-            m.stop.kind = stop_kind::limit;
-            m.stop.pc = uint32_t(address);
-        }
-        uc_emu_stop(m.uc);
-        return;
-    }
-    ++m.insn_count;
-    uint32_t a = uint32_t(address);
-    m.last_pc = a;
     if (a & 1) {
         raise_fault(vec_address_error, a, "instruction fetch at odd address");
         return;
     }
-    uint32_t &slot = m.checked[(a >> 1) & (checked_slots - 1)];
-    if (slot == a) return;
     uint8_t bytes[10];
     unsigned n = std::min<uint32_t>(size, sizeof bytes) / 2;
     if (uc_mem_read(m.uc, a, bytes, n * 2) != UC_ERR_OK) return;
@@ -111,7 +98,34 @@ void on_code(uc_engine *, uint64_t address, uint32_t size, void *) {
         raise_fault(v, a, d);
         return;
     }
-    slot = a;
+    m.checked[(a >> 1) & (checked_slots - 1)] = a;
+}
+
+[[gnu::noinline]] void stop_at_limit(uint32_t a) {
+    machine &m = the_machine;
+    if (m.stop.kind == stop_kind::none) {
+        m.stop.kind = stop_kind::limit;
+        m.stop.pc = a;
+    }
+    uc_emu_stop(m.uc);
+}
+
+// Every instruction passes here before it runs: the instruction limit and
+// the address of the instruction for fault messages. The cache of checked
+// addresses holds only even addresses, so an odd one always takes the slow
+// path. The engine's own program counter is not kept up to date within a
+// translated block, so this per-instruction hook is what names the faulting
+// instruction and makes the limit exact.
+void on_code(uc_engine *, uint64_t address, uint32_t size, void *) {
+    machine &m = the_machine;
+    uint32_t a = uint32_t(address);
+    if (m.insn_count >= m.settings.insn_limit) {
+        stop_at_limit(a);
+        return;
+    }
+    ++m.insn_count;
+    m.last_pc = a;
+    if (m.checked[(a >> 1) & (checked_slots - 1)] != a) check_new_instruction(a, size);
 }
 
 // Word and long accesses at odd addresses are address errors on the 68000.
