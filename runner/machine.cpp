@@ -128,13 +128,28 @@ void on_code(uc_engine *, uint64_t address, uint32_t size, void *) {
     if (m.checked[(a >> 1) & (checked_slots - 1)] != a) check_new_instruction(a, size);
 }
 
-// Word and long accesses at odd addresses are address errors on the 68000.
+[[gnu::noinline]] void odd_access(uc_mem_type type, uint32_t address, int size) {
+    char d[80];
+    std::snprintf(d, sizeof d, "%s %s at odd address $%08" PRIX32, size == 2 ? "word" : "long",
+                  type == UC_MEM_WRITE ? "write" : "read", address);
+    raise_fault(vec_address_error, the_machine.last_pc, d);
+}
+
+// Word and long accesses at odd addresses are address errors on the 68000. A
+// write over an instruction already found legal has it checked again when it
+// next runs.
 bool on_memory(uc_engine *, uc_mem_type type, uint64_t address, int size, int64_t, void *) {
-    if (size > 1 && (address & 1)) {
-        char d[80];
-        std::snprintf(d, sizeof d, "%s %s at odd address $%08" PRIX32, size == 2 ? "word" : "long",
-                      type == UC_MEM_WRITE ? "write" : "read", uint32_t(address));
-        raise_fault(vec_address_error, the_machine.last_pc, d);
+    uint32_t a = uint32_t(address);
+    if (size > 1 && (a & 1)) {
+        odd_access(type, a, size);
+        return true;
+    }
+    if (type == UC_MEM_WRITE) {
+        auto &c = the_machine.checked;
+        for (uint32_t w = a & ~1u; w < a + uint32_t(size); w += 2) {
+            uint32_t &slot = c[(w >> 1) & (checked_slots - 1)];
+            if (slot == w) slot = not_checked;
+        }
     }
     return true;
 }

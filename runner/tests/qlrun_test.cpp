@@ -552,6 +552,10 @@ TEST_F(Qlrun, FaultsStopWithTheirMessage) {
         {"run off the end of memory", "move.l a6,a0\n\tadd.l #0x10000,a0\n\tmove.l (a0),d0", 102, "read of unmapped address"},
         {"68020 muls.l", ".word 0x4c00,0x0800", 104, "illegal instruction"},
         {"68020 extb.l", ".word 0x49c0", 104, "opcode $49C0"},
+        {"68020 extb.l written over an instruction that ran",
+         "moveq #0,d5\n\tlea 9f(pc),a0\n1:\tbsr 9f\n\ttst.w d5\n\tbne 2f\n\tmoveq #1,d5\n"
+         "\tmove.w #0x49c0,(a0)\n\tbra 1b\n9:\tnop\n\trts\n2:",
+         104, "opcode $49C0"},
         {"68020 link.l", ".word 0x4808,0,0", 104, "illegal instruction"},
         {"68010 move from ccr", ".word 0x42c0", 104, "illegal instruction"},
         {"68020 tst.w a0", ".word 0x4a48", 104, "illegal instruction"},
