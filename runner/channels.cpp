@@ -229,11 +229,14 @@ int32_t open_channel(const std::string &qdos_name, uint32_t key, uint32_t &id) {
     }
     if (path.empty()) return err_bn;
     static const int flags[4] = {O_RDWR, O_RDONLY, O_RDWR | O_CREAT | O_EXCL, O_RDWR | O_CREAT | O_TRUNC};
-    int fd = open_beneath(root, path, flags[key] | O_NOCTTY, 0666);
-    if (fd < 0 && key == 0 && (errno == EACCES || errno == EROFS)) fd = open_beneath(root, path, O_RDONLY | O_NOCTTY, 0);
+    // Not blocking while opening: a FIFO would wait for a writer for ever; it
+    // is refused below like every file that is not a regular one.
+    int fd = open_beneath(root, path, flags[key] | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0 && key == 0 && (errno == EACCES || errno == EROFS))
+        fd = open_beneath(root, path, O_RDONLY | O_NOCTTY | O_NONBLOCK, 0);
     if (fd < 0) return error_from_errno(errno);
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         close(fd);
         return err_bn;
     }

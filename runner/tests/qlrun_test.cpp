@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <random>
+#include <sys/stat.h>
 
 using qltest::run_result;
 using namespace qlrun_test;
@@ -221,6 +222,7 @@ TEST_F(Qlrun, FileNamesStayInsideTheDirectory) {
     fs::create_symlink(outside / "secret", dir / "esc");
     fs::create_directory_symlink(outside.path, dir / "outdir");
     fs::create_symlink("data.txt", dir / "inner");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     struct { const char *name; int key; int status; } cases[] = {
         {"data.txt", 1, 0},
         {"win1_data.txt", 1, 0},
@@ -237,6 +239,8 @@ TEST_F(Qlrun, FileNamesStayInsideTheDirectory) {
         {"outdir/secret", 1, 256 - 12},
         {"data.txt", 2, 256 - 8},
         {"sub", 1, 256 - 12},
+        {"fifo", 1, 256 - 12},
+        {"fifo", 0, 256 - 12},
         {"data.txt", 5, 256 - 15},
     };
     for (auto c : cases) {
