@@ -24,6 +24,7 @@ constexpr uint32_t chunk = 1 << 16;
 // on the access.
 struct bad_buffer {
     uint32_t addr;
+    bool odd = false;   // a word in job memory at an odd address
 };
 
 void read_guest(uint32_t addr, void *dst, uint32_t len) {
@@ -52,7 +53,7 @@ std::string trap_key_text(int trap, uint32_t key) {
 
 // A QDOS string in job memory: a word length and the characters.
 std::string read_qdos_string(uint32_t addr) {
-    if (addr & 1) throw bad_buffer{addr};
+    if (addr & 1) throw bad_buffer{addr, true};
     uint8_t len[2];
     read_guest(addr, len, 2);
     std::string s(size_t((len[0] << 8) | len[1]), '\0');
@@ -398,9 +399,9 @@ void serve_trap(int number, uint32_t pc) {
         }
     } catch (const bad_buffer &bad) {
         char b[96];
-        std::snprintf(b, sizeof b, "buffer of a system call at $%08X lies outside the job's memory",
-                      unsigned(bad.addr));
-        raise_fault(bad.addr & 1 ? vec_address_error : vec_bus_error, pc, b);
+        std::snprintf(b, sizeof b, "%s of a system call at $%08X %s", bad.odd ? "string" : "buffer",
+                      unsigned(bad.addr), bad.odd ? "lies at an odd address" : "lies outside the job's memory");
+        raise_fault(bad.odd ? vec_address_error : vec_bus_error, pc, b);
     }
 }
 

@@ -580,6 +580,10 @@ TEST_F(Qlrun, FaultsStopWithTheirMessage) {
         {"unknown i/o key", "moveq #0x55,d0\n\ttrap #3", 112, "trap #3 with key $55"},
         {"buffer outside memory", "move.l 6(a7),a0\n\tmove.l #0x900000,a1\n\tmoveq #4,d2\n\tmoveq #IO_SSTRG,d0\n\ttrap #3",
          102, "outside the job's memory"},
+        {"odd buffer outside memory", "move.l 6(a7),a0\n\tmove.l #0x900001,a1\n\tmoveq #4,d2\n\tmoveq #IO_SSTRG,d0\n\ttrap #3",
+         102, "outside the job's memory"},
+        {"name at an odd address", "lea 1(a6),a0\n\tmoveq #-1,d1\n\tmoveq #1,d3\n\tmoveq #IO_OPEN,d0\n\ttrap #2",
+         103, "string of a system call at $"},
     };
     for (const auto &c : cases) {
         auto r = run(std::string("\t") + c.source + "\n\texit 0\n");
