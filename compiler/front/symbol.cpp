@@ -118,6 +118,14 @@ name_hash tag_hash;
 std::unordered_map<const char *, symbol_rec *> label_index;
 symbol_rec *label_tail;
 
+// Empties the label index and gives back its buckets: clear() would keep the
+// bucket array of the largest function and wipe it again for every later one.
+void reset_label_index()
+{
+    std::unordered_map<const char *, symbol_rec *>().swap(label_index);
+    label_tail = nullptr;
+}
+
 void append(symbol_rec *&first, symbol_rec *&last, symbol_rec *s)
 {
     s->next = nullptr;
@@ -192,8 +200,7 @@ void init_symbols()
     current_scope = file_scope = nullptr;
     scope_level = 0;
     label_list = nullptr;
-    label_index.clear();
-    label_tail = nullptr;
+    reset_label_index();
     frame_size = max_frame_size = 0;
 }
 
@@ -578,8 +585,7 @@ namespace {
 symbol_rec *label_named(const char *name)
 {
     if (!label_list) {
-        label_index.clear();
-        label_tail = nullptr;
+        reset_label_index();
     }
     auto found = label_index.find(name);
     if (found != label_index.end())
@@ -627,8 +633,7 @@ void check_labels()
             report_message(66, l->name);
     }
     label_list = nullptr;
-    label_index.clear();
-    label_tail = nullptr;
+    reset_label_index();
 }
 
 } // namespace vonk

@@ -157,6 +157,14 @@ const stmt_case body_cases[] = {
     {"unused_label", {"-warn=5"}, "void g(void) {\n here: ;\n}\n", at(3, "warning [5]: label 'here' declared but not used"), 0},
     {"duplicate_label", {}, "void g(void) {\n a: ;\n a: ;\n goto a;\n}\n", at(3, "error: duplicate label 'a'"), 1},
     {"labels_per_function", {}, "void f(void) { a: goto a; }\nvoid g(void) { a: goto a; }\n", "", 0},
+    {"many_labels", {},
+     [] {
+         std::string s = "void f(int k) {";
+         for (int i = 0; i < 3000; ++i)
+             s += " l" + std::to_string(i) + ": if (k) goto l" + std::to_string(i * 7 % 3000) + ";";
+         return s + "\n l5: ;\n}\nvoid g(void) {\n goto l7;\n}\n";
+     }(),
+     at(2, "error: duplicate label 'l5'") + at(6, "error: undefined label 'l7'"), 1},
     {"unused_local", {"-warn=5"}, "void g(void) {\n int unused;\n}\n", at(3, "warning [5]: variable/function 'unused' not used"), 0},
     {"unused_parameter", {"-warn=5"}, "void g(int p) {\n}\n", at(2, "warning [5]: variable/function 'p' not used"), 0},
     {"used_before_set", {"-warn=5"}, "int g(void) {\n int x;\n return x;\n}\n",
