@@ -659,7 +659,12 @@ void place_member(member_layout &lay, symbol_rec *m, int kind)
     type_desc *t = m->type;
     if (t->kind == ty_func && kind != ty_class)
         report_message(24);
-    long long size = need_size(t) ? t->size : 0;
+    if (!need_size(t)) {
+        // Kept as an int: a structure must not contain itself, directly or
+        // through a structure completed later, or walks over members loop.
+        m->type = t = type_int;
+    }
+    long long size = t->size;
     lay.unit_open = false;
     if (lay.is_union) {
         m->value = 0;
