@@ -191,13 +191,23 @@ type_desc *copy_type(const type_desc *t)
     return head;
 }
 
+// The type with the given qualifiers. A qualified enumeration is shared per
+// enumeration: it refers to the unqualified enumeration type, which keeps its
+// identity (and name) through any number of qualifications.
 type_desc *qualify_type(type_desc *t, int qual)
 {
     if (!t || t->qual == qual)
         return t;
     type_desc tmpl = *t;
     tmpl.qual = static_cast<uint8_t>(qual);
-    type_desc *r = make_type(&tmpl, t->ref);
+    type_desc *ref = t->ref;
+    if ((t->flags & (tf_enum | tf_array)) == tf_enum) {
+        type_desc *base = t->ref ? t->ref : t;
+        if (base->qual == qual)
+            return base;
+        ref = base;
+    }
+    type_desc *r = make_type(&tmpl, ref);
     if (r->ref == t->ref && !shareable_kind(r->kind)) {
         // Unshared kinds keep everything but the qualifiers of the original.
         r->flags = t->flags;

@@ -123,6 +123,10 @@ const expr_case conversion_cases[] = {
     {"void_pointer_both_ways", {"-warn=7"}, "void *v;\nint *p;\nvoid g(void) { v = p; p = v; }\n", "", 0},
     {"int_to_enumeration", {"-warn=6"}, "enum e { A, B } x;\nvoid g(void) { x = 1; x = B; }\n",
      at(2, "warning [6]: implicit cast of 'int' to enumeration value"), 0},
+    {"qualified_enumerations_apart", {"-warn=6"},
+     "enum a { A1, A2 };\nenum b { B1, B2 };\nvoid f(const enum a);\nvoid h(const enum b);\n"
+     "void g(enum a x, const enum a y) {\n f(x); f(A1); f(y);\n h(y);\n h(B1);\n}\n",
+     at(7, "warning [6]: implicit cast of 'a' to enumeration value"), 0},
     {"cast_structure", {}, "struct s { int a; } x;\nint g(void) { return (int)x; }\n",
      at(2, "error: illegal cast from 's' to 'int'"), 1},
     {"cast_void_value", {}, "void f(void);\nint g(void) { return (int)f(); }\n",
