@@ -3,6 +3,7 @@
 #include "qlrun.h"
 
 #include <algorithm>
+#include <bigendian.h>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -181,9 +182,12 @@ void on_interrupt(uc_engine *, uint32_t intno, void *) {
         return;
     }
     uint16_t op = opcode_at(pc);
-    if (intno == vec_illegal && (op == 0x4E76 || (op & 0xF0FF) == 0x60FF)) {
-        // The flags cannot be read from inside the hook; the run loop decides.
-        the_machine.waiting = op == 0x4E76 ? machine::pending::trapv : machine::pending::odd_branch;
+    if (intno == vec_illegal && (op == 0x4E76 || op == 0x4E77 || (op & 0xF0FF) == 0x60FF)) {
+        // The flags cannot be read or set from inside the hook; the run loop
+        // finishes the instruction.
+        the_machine.waiting = op == 0x4E76   ? machine::pending::trapv
+                              : op == 0x4E77 ? machine::pending::rtr
+                                             : machine::pending::odd_branch;
         the_machine.waiting_pc = pc;
         the_machine.waiting_opcode = op;
         uc_emu_stop(the_machine.uc);
@@ -246,14 +250,37 @@ bool condition_holds(unsigned cc, uint16_t sr) {
     }
 }
 
-// Finishes a TRAPV or a short branch with displacement -1 (the engine takes
-// it for a 68020 long branch): fault, or go on with the next instruction.
-// Both arrive as exceptions, after which the engine's flags are up to date;
-// after a stop inside a hook they may not be.
+// RTR, which the engine's 68000 model refuses although it is a user-mode
+// instruction of the 68000: the condition codes, then the return address, come
+// off the stack.
+void return_and_restore_ccr(uint16_t sr) {
+    machine &m = the_machine;
+    uint32_t sp = reg(UC_M68K_REG_A7);
+    uint8_t frame[6];
+    if (sp & 1) {
+        raise_fault(vec_address_error, m.waiting_pc, "word read at odd address " + hex32(sp));
+    } else if (!guest_read(sp, frame, sizeof frame)) {
+        raise_fault(vec_bus_error, m.waiting_pc, "read of unmapped address " + hex32(sp));
+    } else {
+        set_reg(UC_M68K_REG_SR, (sr & 0xFF00u) | (frame[1] & 0x1Fu));
+        set_reg(UC_M68K_REG_A7, sp + 6);
+        set_reg(UC_M68K_REG_PC, be::get32(frame + 2));
+    }
+}
+
+// Finishes a TRAPV, an RTR or a short branch with displacement -1 (the engine
+// takes it for a 68020 long branch): fault, or go on with the next
+// instruction. They arrive as exceptions, after which the engine's flags are
+// up to date; after a stop inside a hook they may not be.
 void decide_waiting() {
     machine &m = the_machine;
     uint32_t pc = m.waiting_pc;
     uint16_t sr = status_register();
+    if (m.waiting == machine::pending::rtr) {
+        m.waiting = machine::pending::none;
+        return_and_restore_ccr(sr);
+        return;
+    }
     bool fault = false;
     int vector = vec_trapv;
     const char *detail = "overflow flag set";

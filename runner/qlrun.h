@@ -114,7 +114,7 @@ struct machine {
     std::vector<uint32_t> checked;      // addresses of instructions found legal
     // An instruction whose outcome depends on the condition codes, which the
     // hooks cannot read: the run loop decides it between two runs.
-    enum class pending { none, trapv, odd_branch } waiting = pending::none;
+    enum class pending { none, trapv, rtr, odd_branch } waiting = pending::none;
     uint32_t waiting_pc = 0;
     uint16_t waiting_opcode = 0;
 };

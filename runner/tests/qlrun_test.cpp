@@ -574,6 +574,9 @@ TEST_F(Qlrun, FaultsStopWithTheirMessage) {
         {"68020 cas", ".word 0x0ad0,0x0000", 104, "illegal instruction"},
         {"68020 chk2", ".word 0x00d0,0x0000", 104, "illegal instruction"},
         {"bra to odd address", ".word 0x60ff,0,0", 103, "branch to an odd address"},
+        {"rtr from an odd stack", "subq.l #1,a7\n\trtr", 103, "word read at odd address"},
+        {"rtr from unmapped memory", "move.l a6,a7\n\tadd.l #0x10000,a7\n\trtr", 102, "read of unmapped address"},
+        {"rtr to an odd address", "pea 1(a6)\n\tclr.w -(a7)\n\trtr", 103, "instruction fetch at odd address"},
         {"taken beq to odd address", "moveq #0,d0\n\t.word 0x67ff,0,0", 103, "branch to an odd address"},
         {"unknown trap key", "moveq #0x7f,d0\n\ttrap #1", 112, "trap #1 with key $7F"},
         {"unknown trap", "trap #5", 112, "unsupported trap #5"},
@@ -612,7 +615,7 @@ TEST_F(Qlrun, FaultNamesTheFaultingInstruction) {
 
 TEST_F(Qlrun, InstructionsThatDoNotFaultRunOn) {
     // TRAPV with V clear, CHK in range, MOVE from SR (allowed on the 68000),
-    // byte pushes keeping A7 even, and a division by a non-zero value.
+    // byte pushes keeping A7 even, a division by a non-zero value and RTR.
     auto r = run(R"(
 	moveq #0,d0
 	trapv
@@ -629,6 +632,17 @@ TEST_F(Qlrun, InstructionsThatDoNotFaultRunOn) {
 	move.l #-7,d0
 	divs #2,d0
 	cmp.w #-3,d0
+	bne fail
+	pea 1f(pc)               | RTR: the condition codes (Z and C), then
+	move.w #0xff05,-(a7)     | the return address, off the stack
+	move.l a7,d4
+	moveq #1,d0
+	rtr
+	bra fail
+1:	bcc fail
+	bne fail
+	sub.l a7,d4
+	cmp.l #-6,d4
 	bne fail
 	exit 0
 fail:	exit 1
