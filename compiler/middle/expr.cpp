@@ -6,6 +6,7 @@
 #include "expr.h"
 
 #include <cstring>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -25,15 +26,32 @@ int leaf_function;
 
 namespace {
 
-// Binary search tree over the pooled literals, for sharing tails.
-struct string_tree {
-    int32_t label;
+// The pooled literals ordered by their text read backwards, so that every
+// literal of which a new one is a tail follows the new text directly. A
+// balanced tree keeps the search logarithmic also for literals that arrive
+// in sorted order (tables of messages), which would make a plain binary tree
+// degenerate into a list.
+struct pooled_text {
     const char *text;
     int32_t length;
-    string_tree *left, *right;
+    int32_t label;
 };
 
-string_tree *string_root;
+struct backwards_order {
+    bool operator()(const pooled_text &a, const pooled_text &b) const
+    {
+        int32_t i = a.length, j = b.length;
+        while (i > 0 && j > 0) {
+            unsigned char x = static_cast<unsigned char>(a.text[--i]);
+            unsigned char y = static_cast<unsigned char>(b.text[--j]);
+            if (x != y)
+                return x < y;
+        }
+        return i == 0 && j > 0;
+    }
+};
+
+std::set<pooled_text, backwards_order> string_tails;
 std::unordered_map<int32_t, const string_entry *> strings_by_label;
 
 // Nesting of the parser's recursive entry points. Deeper input is reported
@@ -75,7 +93,7 @@ expr_node *parse_conditional();
 void init_expressions()
 {
     string_pool = nullptr;
-    string_root = nullptr;
+    string_tails.clear();
     strings_by_label.clear();
     sequence_count = 1;
     in_sizeof = 0;
@@ -232,30 +250,14 @@ const string_entry *find_string(int32_t label)
 // under a new label.
 expr_node *intern_string(const char *text, int32_t length)
 {
-    string_tree *parent = nullptr;
-    bool negative = false;
     if (!opt_trad) {
-        for (string_tree *t = string_root; t;) {
-            parent = t;
-            if (t->length >= length) {
-                const char *tail = t->text + (t->length - length);
-                int diff = 0;
-                for (int32_t i = 0; i < length; ++i) {
-                    int a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(tail[i]);
-                    if (a != b) {
-                        diff = a - b;
-                        break;
-                    }
-                }
-                if (diff == 0) {
-                    expr_node *n = make_label_addr(t->label);
-                    if (t->length > length)
-                        n = make_node(nd_add, n, make_int_const(t->length - length, type_void_ptr), type_void_ptr);
-                    return n;
-                }
-                negative = diff < 0;
-            }
-            t = negative ? t->left : t->right;
+        auto t = string_tails.lower_bound(pooled_text{text, length, 0});
+        if (t != string_tails.end() && t->length >= length &&
+            std::memcmp(t->text + (t->length - length), text, static_cast<size_t>(length)) == 0) {
+            expr_node *n = make_label_addr(t->label);
+            if (t->length > length)
+                n = make_node(nd_add, n, make_int_const(t->length - length, type_void_ptr), type_void_ptr);
+            return n;
         }
     }
     auto *e = static_cast<string_entry *>(pool_alloc_global(sizeof(string_entry)));
@@ -265,16 +267,8 @@ expr_node *intern_string(const char *text, int32_t length)
     e->next = string_pool;
     string_pool = e;
     strings_by_label[e->label] = e;
-    if (!opt_trad) {
-        auto *t = static_cast<string_tree *>(pool_alloc_global(sizeof(string_tree)));
-        *t = string_tree{e->label, text, length, nullptr, nullptr};
-        if (!parent)
-            string_root = t;
-        else if (negative)
-            parent->left = t;
-        else
-            parent->right = t;
-    }
+    if (!opt_trad)
+        string_tails.insert(pooled_text{text, length, e->label});
     return make_label_addr(e->label);
 }
 

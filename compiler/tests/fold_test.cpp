@@ -4,6 +4,7 @@
 // printed as a compact prefix form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -262,6 +263,39 @@ TEST(StringPool, TailOfEarlierLiteralIsShared)
     ASSERT_EQ(other->kind, nd_label_addr);
     EXPECT_NE(other->ival, first->ival);
     EXPECT_EQ(find_string(other->ival)->length, 3);
+}
+
+TEST(StringPool, TailFoundWhateverTheOrderOfEarlierLiterals)
+{
+    // "b" is a tail of "ab" although "ca" came first and sorts after it.
+    Unit u(decls, {"\"ca\"", "\"ab\"", "\"b\"", "\"\""});
+    expr_node *first = u.next();
+    expr_node *second = u.next();
+    ASSERT_EQ(first->kind, nd_label_addr);
+    ASSERT_EQ(second->kind, nd_label_addr);
+    EXPECT_NE(first->ival, second->ival);
+    EXPECT_EQ(show(u.next()), "(add L" + std::to_string(second->ival) + " 1)");
+    expr_node *empty = u.next();
+    ASSERT_EQ(empty->kind, nd_add);
+    EXPECT_EQ(empty->right->ival, 2);
+}
+
+TEST(StringPool, SortedLiteralsEachGetTheirOwnLabel)
+{
+    std::vector<std::string> literals;
+    for (int k = 0; k < 2000; ++k)
+        literals.push_back("\"s" + std::to_string(100000 + k) + "\"");
+    literals.push_back("\"101999\"");
+    Unit u(decls, literals);
+    std::vector<int32_t> labels;
+    for (int k = 0; k < 2000; ++k) {
+        expr_node *e = u.next();
+        ASSERT_EQ(e->kind, nd_label_addr);
+        labels.push_back(e->ival);
+    }
+    EXPECT_EQ(show(u.next()), "(add L" + std::to_string(labels.back()) + " 1)");
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(std::unique(labels.begin(), labels.end()), labels.end());
 }
 
 TEST(StringPool, TraditionalModeGivesEachLiteralItsLabel)

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Label handling speed of vonk.
+"""Scaling of vonk on inputs with many labels or string literals.
 
-Checks (-code=no) functions with many labels and gotos, and a function with
-many labels followed by many small functions with a label each, at a small
-and a twenty times larger size, and prints the median times and the ratio
-of large to small (linear scaling gives about 20).
+Checks (-code=no) a function with many labels and gotos; such a function
+followed by as many small functions with a label each; and many string
+literals given in sorted order. Each at a small and a twenty times larger
+size; prints the median times and the ratio of large to small (linear
+scaling gives about 20).
 
-usage: labelbench.py [path/to/vonk] [runs]
+usage: scalebench.py [path/to/vonk] [runs]
 """
 import os
 import statistics
@@ -27,6 +28,10 @@ def then_small_functions(n):
     return one_function(n) + "".join(f"void g{i}(void) {{ m: goto m; }}\n" for i in range(n))
 
 
+def sorted_literals(n):
+    return "".join(f'char *p{i} = "message {i:07d}";\n' for i in range(n))
+
+
 def median_time(vonk, path, runs):
     times = []
     for _ in range(runs):
@@ -45,10 +50,11 @@ def main():
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     with tempfile.TemporaryDirectory() as tmp:
         for title, make in (("labels in one function", one_function),
-                            ("then as many small functions", then_small_functions)):
+                            ("then as many small functions", then_small_functions),
+                            ("sorted string literals", sorted_literals)):
             times = []
             for n in (SMALL, LARGE):
-                path = os.path.join(tmp, "labels.c")
+                path = os.path.join(tmp, "scale.c")
                 with open(path, "w") as f:
                     f.write(make(n))
                 times.append(median_time(vonk, path, runs))
