@@ -1,5 +1,6 @@
 // End-to-end tests of qlrun with programs assembled by GNU as.
 #include "program_builder.h"
+#include "qlrun.h"
 
 #include <bigendian.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <random>
+#include <sstream>
 #include <sys/stat.h>
 
 using qltest::run_result;
@@ -573,6 +575,13 @@ TEST_F(Qlrun, FaultsStopWithTheirMessage) {
         {"68020 trapt", ".word 0x50fc", 104, "illegal instruction"},
         {"68020 cas", ".word 0x0ad0,0x0000", 104, "illegal instruction"},
         {"68020 chk2", ".word 0x00d0,0x0000", 104, "illegal instruction"},
+        {"ori.b to an address register", ".word 0x0008,0x0000", 104, "opcode $0008"},
+        {"move.l to a pc-relative destination", ".word 0x25c0,0x0000", 104, "opcode $25C0"},
+        {"memory shift of a data register", ".word 0xe0c0", 104, "opcode $E0C0"},
+        {"lea with postincrement", ".word 0x41d8", 104, "opcode $41D8"},
+        {"movem to a data register", ".word 0x4c80,0x0001", 104, "opcode $4C80"},
+        {"moveq with bit 8 set", ".word 0x7101", 104, "opcode $7101"},
+        {"subq.b to an address register", ".word 0x5308", 104, "opcode $5308"},
         {"bra to odd address", ".word 0x60ff,0,0", 103, "branch to an odd address"},
         {"rtr from an odd stack", "subq.l #1,a7\n\trtr", 103, "word read at odd address"},
         {"rtr from unmapped memory", "move.l a6,a7\n\tadd.l #0x10000,a7\n\trtr", 102, "read of unmapped address"},
@@ -727,6 +736,49 @@ TEST_F(Qlrun, Valid68000InstructionsAreNotRefused) {
 	exit 0
 )");
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// Every opcode (with zero extension words) that GNU objdump decodes as a 68000
+// instruction passes the runner's instruction check, and every other one is
+// refused by it. A-line and F-line opcodes are refused whatever objdump reads
+// in them; objdump also takes SUBQ.B to an address register, which the 68000
+// does not have.
+TEST(QlrunInstructionCheck, AgreesWithGnuObjdumpOnEveryOpcode) {
+    if (!qltest::have_program("m68k-linux-gnu-objdump")) GTEST_SKIP() << "m68k-linux-gnu-objdump is not installed";
+    qltest::temp_dir dir;
+    std::string slots;
+    for (uint32_t op = 0; op < 0x10000; ++op) {
+        be::append16(slots, op);
+        slots += std::string(8, '\0');
+        for (int i = 0; i < 3; ++i) be::append16(slots, 0x4E71);   // NOPs: the listing falls back into step
+    }
+    qltest::write_file(dir / "slots", slots);
+    auto r = qltest::run({"m68k-linux-gnu-objdump", "-z", "-D", "-b", "binary", "-m", "m68k:68000", dir / "slots"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<int> valid(0x10000, -1);
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        size_t colon = line.find(":\t");
+        if (colon == std::string::npos) continue;
+        unsigned long addr = std::strtoul(line.c_str(), nullptr, 16);
+        if (addr % 16 != 0 || addr / 16 >= valid.size()) continue;
+        size_t tab = line.find('\t', colon + 2);
+        std::string text = tab == std::string::npos ? "" : line.substr(tab + 1);
+        valid[addr / 16] = !text.starts_with(".short") && !text.starts_with("swbeg");
+    }
+    int shown = 0;
+    for (uint32_t op = 0; op < 0x10000; ++op) {
+        ASSERT_NE(valid[op], -1) << "no listing for " << op;
+        if ((op & 0xF000) == 0xA000) continue;                        // A-line
+        if ((op & 0xF000) == 0xF000) continue;                        // F-line
+        if ((op & 0xF1F8) == 0x5108) continue;                        // SUBQ.B to An
+        uint16_t words[5] = {uint16_t(op), 0, 0, 0, 0};
+        int v = qlrun::check_68000_instruction(words, 5);
+        bool passes = v == 0 || v == qlrun::vec_address_error;   // the odd short branch decides later
+        if (passes != bool(valid[op]) && shown++ < 20)
+            ADD_FAILURE() << std::hex << "opcode " << op << (valid[op] ? " refused" : " passed") << " (vector "
+                          << std::dec << v << ")";
+    }
 }
 
 TEST_F(Qlrun, InstructionLimitAndRegisters) {
