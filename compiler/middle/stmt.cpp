@@ -231,33 +231,59 @@ stmt_node *parse_compound()
     return s;
 }
 
+// An if statement. The ifs of an else-if chain are parsed in a loop and
+// finished from the last back to the first, so that long chains do not nest
+// on the host stack.
 stmt_node *parse_if()
 {
-    stmt_node *s = new_stmt(stmt_if);
-    read_token();
-    if (lastst != tk_lparen) {
-        report_message(23);
-        return s;
-    }
-    read_token();
-    s->expr = parse_condition();
-    constant_condition_check(s->expr, "if");
-    need_token(tk_rparen);
-    s->body = parse_statement();
-    bool then_jump = after_jump;
-    after_jump = false;
-    bool else_jump = false;
-    if (lastst == kw_else) {
+    struct chained_if {
+        stmt_node *s;
+        bool then_jump;
+    };
+    std::vector<chained_if> outer;
+    stmt_node *first = nullptr;
+    stmt_node **hole = &first;
+    for (;;) {
+        stmt_node *s = new_stmt(stmt_if);
+        *hole = s;
         read_token();
-        s->other = parse_statement();
-        else_jump = after_jump;
-    } else if (s->body && s->body->kind == stmt_if && s->body->other) {
-        report_message(117);
+        if (lastst != tk_lparen) {
+            report_message(23);
+            break;
+        }
+        read_token();
+        s->expr = parse_condition();
+        constant_condition_check(s->expr, "if");
+        need_token(tk_rparen);
+        s->body = parse_statement();
+        bool then_jump = after_jump;
+        after_jump = false;
+        bool else_jump = false;
+        if (lastst == kw_else) {
+            read_token();
+            if (lastst == kw_if) {
+                outer.push_back({s, then_jump});
+                hole = &s->other;
+                continue;
+            }
+            s->other = parse_statement();
+            else_jump = after_jump;
+        } else if (s->body && s->body->kind == stmt_if && s->body->other) {
+            report_message(117);
+        }
+        after_jump = then_jump && else_jump;
+        if (is_empty_branch(s->body) && is_empty_branch(s->other))
+            report_message(102);
+        break;
     }
-    after_jump = then_jump && else_jump;
-    if (is_empty_branch(s->body) && is_empty_branch(s->other))
-        report_message(102);
-    return s;
+    while (!outer.empty()) {
+        chained_if c = outer.back();
+        outer.pop_back();
+        after_jump = c.then_jump && after_jump;
+        if (is_empty_branch(c.s->body) && is_empty_branch(c.s->other))
+            report_message(102);
+    }
+    return first;
 }
 
 stmt_node *parse_while()

@@ -103,6 +103,21 @@ const stmt_case flow_cases[] = {
     {"if_both_branches_return", {"-warn=4"}, "int g(int k) {\n if (k) return 1; else return 2;\n k++;\n}\n",
      at(3, "warning [4]: statement not reached"), 0},
     {"if_one_branch_returns", {"-warn=4"}, "int g(int k) {\n if (k) return 1;\n return 2;\n}\n", "", 0},
+    {"else_if_chain_all_return", {"-warn=4"},
+     "int g(int k) {\n if (k == 1) return 1; else if (k == 2) return 2; else return 3;\n k++;\n}\n",
+     at(3, "warning [4]: statement not reached"), 0},
+    {"else_if_chain_open_end", {"-warn=4"},
+     "int g(int k) {\n if (k == 1) return 1; else if (k == 2) return 2;\n return 3;\n}\n", "", 0},
+    {"else_if_chain_empty_last", {"-warn=4"}, "void g(int k) {\n if (k) k++; else if (k > 2) ; else ;\n}\n",
+     at(3, "warning [4]: 'if' statement has no effect"), 0},
+    {"long_else_if_chain", {"-warn=4"},
+     [] {
+         std::string s = "int g(int k) {\n";
+         for (int i = 0; i < 5000; ++i)
+             s += " if (k == " + std::to_string(i) + ") return " + std::to_string(i) + "; else\n";
+         return s + " return -1;\n k++;\n}\n";
+     }(),
+     at(5003, "warning [4]: statement not reached"), 0},
     {"assignment_condition", {"-warn=5"}, "void g(int a) {\n if (a = 2)\n  a++;\n}\n",
      at(2, "warning [5]: assignment in conditional context"), 0},
     {"assignment_in_while", {"-warn=5"}, "int h(void);\nvoid g(int a) {\n while (a = h())\n  ;\n}\n",
@@ -253,6 +268,7 @@ const deep_case deep_cases[] = {
     {"blocks", "void f(void) " + repeat("{", deep) + repeat("}", deep) + "\n"},
     {"ifs", "void f(int a) { " + repeat("if (a) ", deep) + "a++; }\n"},
     {"loops", "void f(int a) { " + repeat("while (a) ", deep) + "a--; }\n"},
+    {"else_ifs", "void f(int a) { " + repeat("if (a) a++; else ", deep) + "a--; }\n"},
     {"unary_minus", "int f(int a) { return " + repeat("- ", deep) + "a; }\n"},
     {"casts", "int f(int a) { return " + repeat("(int)", deep) + "a; }\n"},
     {"assignments", "void f(void) { int a; " + repeat("a = ", deep) + "1; }\n"},
@@ -285,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Nesting, StmtDeep, ::testing::ValuesIn(deep_cases), cas
 // Long flat constructs are handled without nesting and without errors.
 TEST(StmtDeep, LongFlatConstructsSucceed)
 {
-    const char *sources[] = {"blocks", "sums", "logical", "commas", "assignments"};
+    const char *sources[] = {"blocks", "else_ifs", "sums", "logical", "commas", "assignments"};
     for (const deep_case &c : deep_cases) {
         for (const char *name : sources) {
             if (std::string(c.name) != name)
