@@ -5,33 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "run_tool.h"
+#include "snippet_case.h"
 
 namespace {
 
-struct decl_case {
-    const char *name;
-    std::vector<std::string> options;
-    std::string source;
-    std::string messages;  // the exact standard-error text
-    int status;
-};
-
-void PrintTo(const decl_case &c, std::ostream *os) { *os << c.name; }
+using decl_case = vonktest::snippet_case;
+using vonktest::at;
+using vonktest::case_name;
 
 qltest::run_result compile(const std::vector<std::string> &options, const std::string &source)
 {
-    std::vector<std::string> argv{qltest::bin("vonk")};
-    argv.insert(argv.end(), options.begin(), options.end());
-    qltest::run_options opt;
-    opt.input = source;
-    opt.unset_env = {"VONK"};
-    return qltest::run(argv, opt);
-}
-
-std::string at(int line, const std::string &text)
-{
-    return "\"<stdin>\", line " + std::to_string(line) + ": " + text + "\n";
+    return vonktest::compile(options, source, false);
 }
 
 class DeclMessages : public ::testing::TestWithParam<decl_case> {};

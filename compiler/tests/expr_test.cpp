@@ -7,34 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "run_tool.h"
+#include "snippet_case.h"
 
 namespace {
 
-struct expr_case {
-    const char *name;
-    std::vector<std::string> options;
-    std::string source;
-    std::string messages;  // the exact standard-error text
-    int status;
-};
+using vonktest::compile;
 
-void PrintTo(const expr_case &c, std::ostream *os) { *os << c.name; }
-
-qltest::run_result compile(const std::vector<std::string> &options, const std::string &source)
-{
-    std::vector<std::string> argv{qltest::bin("vonk"), "-code=no"};
-    argv.insert(argv.end(), options.begin(), options.end());
-    qltest::run_options opt;
-    opt.input = source;
-    opt.unset_env = {"VONK"};
-    return qltest::run(argv, opt);
-}
-
-std::string at(int line, const std::string &text)
-{
-    return "\"<stdin>\", line " + std::to_string(line) + ": " + text + "\n";
-}
+using expr_case = vonktest::snippet_case;
+using vonktest::at;
+using vonktest::case_name;
 
 class ExprMessages : public ::testing::TestWithParam<expr_case> {};
 
@@ -45,8 +26,6 @@ TEST_P(ExprMessages, ExactMessagesAndStatus)
     EXPECT_EQ(r.err, c.messages) << c.source;
     EXPECT_EQ(r.status, c.status) << c.source;
 }
-
-auto case_name = [](const auto &info) { return std::string(info.param.name); };
 
 // Operands that are not lvalues, not of the required type, or not there.
 const expr_case operand_cases[] = {

@@ -8,40 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "run_tool.h"
+#include "snippet_case.h"
 
 namespace {
 
-struct stmt_case {
-    const char *name;
-    std::vector<std::string> options;
-    std::string source;
-    std::string messages;  // the exact standard-error text
-    int status;
-};
+using vonktest::compile;
 
-void PrintTo(const stmt_case &c, std::ostream *os) { *os << c.name; }
-
-qltest::run_result compile(const std::vector<std::string> &options, const std::string &source)
-{
-    std::vector<std::string> argv{qltest::bin("vonk"), "-code=no"};
-    argv.insert(argv.end(), options.begin(), options.end());
-    qltest::run_options opt;
-    opt.input = source;
-    opt.unset_env = {"VONK"};
-    return qltest::run(argv, opt);
-}
+using stmt_case = vonktest::snippet_case;
+using vonktest::at;
+using vonktest::case_name;
 
 // The test data directory beside this source file.
 std::string data_file(const std::string &name)
 {
     std::string here = __FILE__;
     return here.substr(0, here.find_last_of('/') + 1) + "data/" + name;
-}
-
-std::string at(int line, const std::string &text)
-{
-    return "\"<stdin>\", line " + std::to_string(line) + ": " + text + "\n";
 }
 
 class StmtMessages : public ::testing::TestWithParam<stmt_case> {};
@@ -53,8 +34,6 @@ TEST_P(StmtMessages, ExactMessagesAndStatus)
     EXPECT_EQ(r.err, c.messages) << c.source;
     EXPECT_EQ(r.status, c.status) << c.source;
 }
-
-auto case_name = [](const auto &info) { return std::string(info.param.name); };
 
 // break, continue, case and default, and the labels of a switch.
 const stmt_case placement_cases[] = {
