@@ -210,7 +210,7 @@ std::string slot(const std::string &bytes, size_t i) {
 // Forms whose bytes the table fixes differently from GNU as, or which GNU as
 // does not accept; the bytes given are the specified ones.
 const std::map<std::string, std::string> specified = {
-#include "gnu_compare_specified.inc"
+#include "gnu_compare_deliberate.inc"
 };
 
 TEST(GnuCompare, EveryFormMatchesOrIsSpecified) {
