@@ -10,6 +10,7 @@ packages=(
   libunicorn-dev           # 68000 emulation in qlrun
   binutils-m68k-linux-gnu  # independent reference assembler for tests
   gcc-m68k-linux-gnu       # independent reference compiler for tests
+  bc                       # arithmetic in the benchmark scripts
 )
 
 missing=()
