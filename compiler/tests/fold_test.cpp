@@ -15,6 +15,7 @@
 #include "symbol.h"
 #include "types.h"
 #include "vonk.h"
+#include "open_unit.h"
 
 using namespace vonk;
 
@@ -55,47 +56,26 @@ std::string show(const expr_node *n)
     }
 }
 
-// A unit of file-level declarations followed by expressions, each ended by
-// ";": the declarations are parsed at once, the expressions one by one.
-class Unit {
+// The declarations, then each expression ended by ";".
+std::string unit_text(const std::string &declarations, const std::vector<std::string> &expressions)
+{
+    std::string text = declarations + "\n";
+    for (const std::string &e : expressions)
+        text += e + " ;\n";
+    return text;
+}
+
+// A unit of file-level declarations followed by expressions: the
+// declarations are parsed at once, the expressions one by one.
+class Unit : public vonktest::open_unit {
 public:
     Unit(const std::string &declarations, const std::vector<std::string> &expressions,
          const std::vector<std::string> &options = {})
+        : open_unit(unit_text(declarations, expressions), options)
     {
-        release_lexer();
-        pool_release_local();
-        pool_release_global();
-        set_default_settings();
-        for (const std::string &o : options) {
-            words_.push_back("-" + o);
-            option_word(words_.back().c_str());
-        }
-        text_ = declarations + "\n";
-        for (const std::string &e : expressions)
-            text_ += e + " ;\n";
-        in_ = in_stream = fmemopen(text_.data(), text_.size(), "r");
-        msg_ = msg_stream = std::tmpfile();
-        out_stream = msg_;
-        current_file = "<test>";
-        current_line = 0;
-        error_count = 0;
-        suppress_count = 0;
-        pool_mode = pool_global;
-        init_lexer();
-        read_token();
-        begin_file_scope();
         while (lastst != tk_eof && starts_declaration())
             external_declaration(ctx_file, st_global, 0);
     }
-    ~Unit()
-    {
-        std::fclose(in_);
-        std::fclose(msg_);
-        in_stream = out_stream = nullptr;
-        msg_stream = stderr;
-    }
-    Unit(const Unit &) = delete;
-    Unit &operator=(const Unit &) = delete;
 
     // The tree of the next expression.
     expr_node *next()
@@ -104,23 +84,6 @@ public:
         need_token(tk_semicolon);
         return e;
     }
-
-    std::string messages()
-    {
-        std::fflush(msg_);
-        std::rewind(msg_);
-        std::string s;
-        char b[512];
-        size_t n;
-        while ((n = std::fread(b, 1, sizeof b, msg_)) > 0)
-            s.append(b, n);
-        return s;
-    }
-
-private:
-    std::vector<std::string> words_;
-    std::string text_;
-    FILE *in_ = nullptr, *msg_ = nullptr;
 };
 
 const char *decls = "int x, i, *p; unsigned u; char a, b, c; int arr[10];\n"

@@ -12,6 +12,7 @@
 #include "symbol.h"
 #include "types.h"
 #include "vonk.h"
+#include "open_unit.h"
 
 using namespace vonk;
 
@@ -19,30 +20,11 @@ namespace {
 
 // Parses a unit with the given options and leaves its file scope open, so
 // that its symbols and tags can be inspected.
-class Unit {
+class Unit : public vonktest::open_unit {
 public:
     Unit(const std::string &source, const std::vector<std::string> &options = {}, bool parse = true)
+        : open_unit(source, options)
     {
-        release_lexer();
-        pool_release_local();
-        pool_release_global();
-        set_default_settings();
-        for (const std::string &o : options) {
-            words_.push_back("-" + o);
-            option_word(words_.back().c_str());
-        }
-        text_ = source;
-        in_ = in_stream = fmemopen(text_.data(), text_.size(), "r");
-        out_ = out_stream = std::tmpfile();
-        msg_ = msg_stream = std::tmpfile();
-        current_file = "<test>";
-        current_line = 0;
-        error_count = 0;
-        suppress_count = 0;
-        pool_mode = pool_global;
-        init_lexer();
-        read_token();
-        begin_file_scope();
         try {
             while (parse && lastst != tk_eof)
                 external_declaration(ctx_file, st_global, 0);
@@ -50,30 +32,8 @@ public:
             ADD_FAILURE() << "run ended";
         }
     }
-    ~Unit()
-    {
-        // Units are used one at a time: a new one resets the compiler's state.
-        std::fclose(in_);
-        std::fclose(out_);
-        std::fclose(msg_);
-        if (in_stream == in_) {
-            in_stream = out_stream = nullptr;
-            msg_stream = stderr;
-        }
-    }
-    Unit(const Unit &) = delete;
-    Unit &operator=(const Unit &) = delete;
 
     symbol_rec *ident(const char *name) { return find_ident(intern(name)); }
-    std::string messages()
-    {
-        std::fflush(msg_);
-        std::rewind(msg_);
-        std::string text;
-        for (int c; (c = std::fgetc(msg_)) != EOF;)
-            text += static_cast<char>(c);
-        return text;
-    }
     symbol_rec *tag(const char *name) { return find_tag(intern(name)); }
     symbol_rec *member(const char *tag_name, const char *name)
     {
@@ -88,10 +48,6 @@ public:
         lastst = saved;
         return p;
     }
-private:
-    std::string text_;
-    std::vector<std::string> words_;
-    FILE *in_ = nullptr, *out_ = nullptr, *msg_ = nullptr;
 };
 
 TEST(Types, PredefinedRecordsFollowTheOptions)
