@@ -401,6 +401,21 @@ void pragma_line()
     option_word(first > 0 ? text + first - 1 : text);
 }
 
+// Moves past the letters, digits and underscores at the position, reading
+// more input when they run up to the end of the buffer.
+void skip_identifier_characters()
+{
+    for (;;) {
+        while (cls(buf[pos]) & cc_ident)
+            ++pos;
+        if (pos == end && !at_eof) {
+            refill();
+            continue;
+        }
+        break;
+    }
+}
+
 // A line beginning with "#": line directives, "pragma" lines, and the
 // directives the preprocessor leaves that carry nothing for the compiler.
 void directive()
@@ -410,15 +425,7 @@ void directive()
     int c = ch();
     if ((cls(c) & cc_ident) && !(cls(c) & cc_digit)) {
         std::size_t word_offset = pos - line_start;
-        for (;;) {
-            while (cls(buf[pos]) & cc_ident)
-                ++pos;
-            if (pos == end && !at_eof) {
-                refill();
-                continue;
-            }
-            break;
-        }
+        skip_identifier_characters();
         std::size_t word_start = line_start + word_offset;
         const char *word = find_name(buf + word_start, pos - word_start)->text;
         if (word == name_pragma) {
@@ -771,15 +778,7 @@ void read_identifier()
             return;
         }
     }
-    for (;;) {
-        while (cls(buf[pos]) & cc_ident)
-            ++pos;
-        if (pos == end && !at_eof) {
-            refill();
-            continue;
-        }
-        break;
-    }
+    skip_identifier_characters();
     token_text = intern_text(buf + mark, static_cast<int>(pos - mark), true);
 }
 
