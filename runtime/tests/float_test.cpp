@@ -1,0 +1,662 @@
+// The floating-point runtime routines against the host's IEEE arithmetic.
+// For each routine a small driver program (assembled by tesk, linked by lunk
+// with crt.o and libc.a, run by qlrun) reads operand records from a file,
+// calls the routine on each as generated code does, checks that the
+// registers the routine must keep are unchanged, and writes the results to
+// another file, which is compared bit for bit with the host's results. A NaN
+// result must be a NaN; its sign and payload are not compared.
+//
+// Operands: boundary values (zeros of both signs, subnormals, the largest
+// finite values, infinities, NaNs, integers at the limits) in every
+// combination, then random ones from a fixed seed: arbitrary bit patterns,
+// typical values, operands of nearby exponents (cancellation) and halfway
+// cases. QL_FLOAT_OPERANDS=n sets the number of random operands per routine
+// (default 4000); the long run is QL_FLOAT_OPERANDS=2000000.
+#include <gtest/gtest.h>
+#include <run_tool.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bytes = std::vector<uint8_t>;
+
+// Operand and result kinds: float, double, the 12-byte long double, long,
+// unsigned long, and the flags a compare leaves (eq, gt, lt, ge, le).
+enum kind { k_float, k_double, k_ldouble, k_long, k_ulong, k_flags };
+
+int size_of(kind k) {
+    switch (k) {
+    case k_double: return 8;
+    case k_ldouble: return 12;
+    case k_flags: return 6;
+    default: return 4;
+    }
+}
+
+uint32_t get32(const uint8_t *p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+void put32(uint8_t *p, uint32_t v) {
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
+uint64_t get64(const uint8_t *p) { return uint64_t(get32(p)) << 32 | get32(p + 4); }
+void put64(uint8_t *p, uint64_t v) {
+    put32(p, uint32_t(v >> 32));
+    put32(p + 4, uint32_t(v));
+}
+
+float to_float(const uint8_t *p) {
+    uint32_t b = get32(p);
+    float f;
+    std::memcpy(&f, &b, 4);
+    return f;
+}
+void put_float(uint8_t *p, float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, 4);
+    put32(p, b);
+}
+double to_double(const uint8_t *p) {
+    uint64_t b = get64(p);
+    double d;
+    std::memcpy(&d, &b, 8);
+    return d;
+}
+void put_double(uint8_t *p, double d) {
+    uint64_t b;
+    std::memcpy(&b, &d, 8);
+    put64(p, b);
+}
+// The target's long double: sign and exponent in the first word's upper 16
+// bits, 16 zero bits, the 64-bit significand; the host's x87 extended format
+// holds the same fields.
+[[maybe_unused]] long double to_ldouble(const uint8_t *p) {
+    unsigned char h[16] = {};
+    uint64_t m = get64(p + 4);
+    std::memcpy(h, &m, 8);
+    h[8] = p[1];
+    h[9] = p[0];
+    long double x;
+    std::memcpy(&x, h, sizeof x < 16 ? sizeof x : 16);
+    return x;
+}
+void put_ldouble(uint8_t *p, long double x) {
+    unsigned char h[16] = {};
+    std::memcpy(h, &x, 10);
+    uint64_t m;
+    std::memcpy(&m, h, 8);
+    p[0] = h[9];
+    p[1] = h[8];
+    p[2] = p[3] = 0;
+    put64(p + 4, m);
+}
+
+// Integer conversions out of range: NaN gives 0, long saturates, unsigned
+// long saturates above and takes the long conversion's bits for negative
+// values (so -1.0 gives $FFFFFFFF).
+template <class T> uint32_t host_tol(T x) {
+    if (std::isnan(x)) return 0;
+    if (x >= T(2147483648.0)) return 0x7FFFFFFF;
+    if (x < T(-2147483648.0)) return 0x80000000;
+    return uint32_t(int32_t(x));
+}
+template <class T> uint32_t host_toul(T x) {
+    if (std::isnan(x)) return 0;
+    if (x < 0) return host_tol(x);
+    if (x >= T(4294967296.0)) return 0xFFFFFFFF;
+    return uint32_t(x);
+}
+// The condition codes of the compare routines, as the set instructions after
+// them record them; an unordered compare reads as right < left.
+void host_flags(uint8_t *o, bool unordered, bool eq, bool right_gt) {
+    bool gt = !unordered && !eq && right_gt, lt = unordered || (!eq && !right_gt);
+    uint8_t v[6] = {uint8_t(eq && !unordered ? 0xFF : 0), uint8_t(gt ? 0xFF : 0), uint8_t(lt ? 0xFF : 0),
+                    uint8_t(!lt ? 0xFF : 0), uint8_t(!gt ? 0xFF : 0), 0};
+    std::memcpy(o, v, 6);
+}
+
+// How a routine is called.
+enum call_form {
+    cf_values,   // the operands pushed, the first listed on top; result in D0..
+    cf_compare,  // pea left, pea right
+    cf_incdec,   // pea variable; returns the old value, stores the new one
+    cf_assign,   // right operand pushed, then pea variable; returns and stores the new value
+};
+
+struct routine {
+    const char *name;
+    call_form form;
+    std::vector<kind> in;  // operand record, in C order (left, right)
+    kind out;
+    std::function<void(const uint8_t *in, uint8_t *out)> host;
+};
+
+// The snippet calling one routine: A2 addresses the operand record, A3 the
+// result record.
+std::string call_snippet(const routine &r) {
+    std::string s;
+    char line[96];
+    auto emit = [&](const char *fmt, int a = 0, int b = 0) {
+        std::snprintf(line, sizeof line, fmt, a, b);
+        s += line;
+        s += '\n';
+    };
+    std::vector<int> offset;
+    int total = 0;
+    for (kind k : r.in) {
+        offset.push_back(total);
+        total += size_of(k);
+    }
+    auto push_value = [&](int off, int size) {
+        for (int w = size - 4; w >= 0; w -= 4) emit("\tmove.l\t%d(a2),-(a7)", off + w);
+    };
+    switch (r.form) {
+    case cf_values:
+        for (int i = int(r.in.size()) - 1; i >= 0; --i) push_value(offset[i], size_of(r.in[i]));
+        break;
+    case cf_compare:
+        emit("\tpea\t%d(a2)", offset[0]);
+        emit("\tpea\t%d(a2)", offset[1]);
+        break;
+    case cf_incdec:
+        emit("\tpea\t(a2)");
+        break;
+    case cf_assign:
+        push_value(offset[1], size_of(r.in[1]));
+        emit("\tpea\t(a2)");
+        break;
+    }
+    s += std::string("\tjsr\t") + r.name + "\n";
+    int out = size_of(r.out);
+    if (r.form == cf_compare) {
+        const char *sets[] = {"seq", "sgt", "slt", "sge", "sle"};
+        for (int i = 0; i < 5; ++i) emit((std::string("\t") + sets[i] + "\t%d(a3)").c_str(), i);
+    } else {
+        emit(out == 4 ? "\tmove.l\td0,(a3)" : out == 8 ? "\tmovem.l\td0-d1,(a3)" : "\tmovem.l\td0-d2,(a3)");
+    }
+    if (r.form == cf_incdec || r.form == cf_assign)   // the variable afterwards
+        for (int w = 0; w < size_of(r.in[0]); w += 4) emit("\tmove.l\t%d(a2),%d(a3)", w, out + w);
+    return s;
+}
+
+// The driver: reads records from "in", calls the snippet on each, writes the
+// results to "out". Status 0, 2 on an I/O failure, 3 when the routine
+// changed a register it must keep or left the stack unbalanced.
+std::string driver(const std::string &snippet, int in_size, int out_size) {
+    int per_chunk = 30000 / std::max(in_size, out_size);
+    std::string s = "IN = " + std::to_string(in_size) + "\nOUT = " + std::to_string(out_size) +
+                    "\nK = " + std::to_string(per_chunk) + "\n";
+    s += R"(
+	.text
+	.globl	_main
+_main:	movem.l	d2-d7/a2-a6,-(a7)
+	move.l	a7,savesp
+	move.l	a5,savea5
+	move.l	a6,savea6
+	move.l	#1,-(a7)
+	pea	inname
+	jsr	__open
+	addq.l	#8,a7
+	move.l	d0,infd
+	bmi	fail
+	move.l	#3,-(a7)
+	pea	outname
+	jsr	__open
+	addq.l	#8,a7
+	move.l	d0,outfd
+	bmi	fail
+chunk:	move.l	#IN*K,-(a7)
+	pea	inbuf
+	move.l	infd,-(a7)
+	jsr	__read
+	lea	12(a7),a7
+	tst.l	d0
+	beq	done
+	bmi	fail
+	divu	#IN,d0
+	swap	d0
+	tst.w	d0
+	bne	fail
+	clr.w	d0
+	swap	d0
+	move.l	d0,count
+	move.l	d0,d7
+	lea	inbuf,a2
+	lea	outbuf,a3
+	move.l	a7,loopsp
+	move.l	#$D3D3D3D3,d3
+	move.l	#$D4D4D4D4,d4
+	move.l	#$D5D5D5D5,d5
+	move.l	#$D6D6D6D6,d6
+	move.l	#$A4A4A4A4,a4
+rec:
+)" + snippet + R"(
+	cmp.l	#$D3D3D3D3,d3
+	bne	clob
+	cmp.l	#$D4D4D4D4,d4
+	bne	clob
+	cmp.l	#$D5D5D5D5,d5
+	bne	clob
+	cmp.l	#$D6D6D6D6,d6
+	bne	clob
+	cmp.l	#$A4A4A4A4,a4
+	bne	clob
+	cmp.l	savea5,a5
+	bne	clob
+	cmp.l	savea6,a6
+	bne	clob
+	cmp.l	loopsp,a7
+	bne	clob
+	lea	IN(a2),a2
+	lea	OUT(a3),a3
+	subq.l	#1,d7
+	bne	rec
+	move.l	count,d0
+	mulu	#OUT,d0
+	move.l	d0,-(a7)
+	pea	outbuf
+	move.l	outfd,-(a7)
+	jsr	__write
+	lea	12(a7),a7
+	bra	chunk
+done:	move.l	outfd,-(a7)
+	jsr	__close
+	addq.l	#4,a7
+	moveq	#0,d0
+	bra	exit
+clob:	moveq	#3,d0
+	bra	exit
+fail:	moveq	#2,d0
+exit:	move.l	savesp,a7
+	movem.l	(a7)+,d2-d7/a2-a6
+	rts
+	.data
+inname:	.asciz	"in"
+outname: .asciz	"out"
+	.even
+	.bss
+savesp:	.space	4
+savea5:	.space	4
+savea6:	.space	4
+loopsp:	.space	4
+infd:	.space	4
+outfd:	.space	4
+count:	.space	4
+inbuf:	.space	IN*K
+outbuf:	.space	OUT*K
+)";
+    return s;
+}
+
+// Builds the driver for a routine in dir; "" or the failing step's messages.
+std::string build_driver(const qltest::temp_dir &dir, const std::string &snippet, int in_size, int out_size) {
+    qltest::write_file(dir / "drv.s", driver(snippet, in_size, out_size));
+    qltest::run_options opt;
+    opt.cwd = dir.path;
+    auto as = qltest::run({qltest::bin("tesk"), "drv.s", "-o", "drv.o"}, opt);
+    if (as.status != 0) return "tesk: " + as.out + as.err;
+    opt.env = {std::string("QLLIB=") + QL_RUNTIME_DIR + "/lib/"};
+    auto ln = qltest::run({qltest::bin("lunk"), "-Odrv", "drv.o"}, opt);
+    if (ln.status != 0 || ln.out.find("ndefined") != std::string::npos) return "lunk: " + ln.out + ln.err;
+    return "";
+}
+
+// Runs the driver on the records; the results, and the instruction count.
+bool run_driver(const qltest::temp_dir &dir, const bytes &records, bytes &results, uint64_t &instructions,
+                std::string &error) {
+    qltest::write_file(dir / "in", std::string(records.begin(), records.end()));
+    qltest::run_options opt;
+    opt.timeout_seconds = 3000;
+    auto r = qltest::run({qltest::bin("qlrun"), "-r", "-d", dir.path, dir / "drv"}, opt);
+    if (r.status != 0) {
+        error = "qlrun status " + std::to_string(r.status) + (r.status == 3 ? " (registers not kept)" : "") +
+                "\n" + r.err;
+        return false;
+    }
+    auto at = r.err.find("instructions: ");
+    instructions = at == std::string::npos ? 0 : std::strtoull(r.err.c_str() + at + 14, nullptr, 10);
+    std::string out = qltest::read_file(dir / "out");
+    results.assign(out.begin(), out.end());
+    return true;
+}
+
+bool is_nan_result(kind k, const uint8_t *p) {
+    switch (k) {
+    case k_float: return std::isnan(to_float(p));
+    case k_double: return std::isnan(to_double(p));
+    case k_ldouble: return (get32(p) & 0x7FFF0000) == 0x7FFF0000 && (get64(p + 4) << 1) != 0;
+    default: return false;
+    }
+}
+
+std::string hex(const uint8_t *p, int n) {
+    std::string s;
+    char b[4];
+    for (int i = 0; i < n; ++i) {
+        if (i && i % 4 == 0) s += ' ';
+        std::snprintf(b, sizeof b, "%02X", p[i]);
+        s += b;
+    }
+    return s;
+}
+
+// Operand generation ------------------------------------------------------
+
+const uint32_t float_edges[] = {0x00000000, 0x00000001, 0x00000002, 0x007FFFFF, 0x00800000, 0x00800001,
+                                0x00FFFFFF, 0x7F7FFFFF, 0x7F7FFFFE, 0x7F000000, 0x7F800000, 0x7FC00000,
+                                0x7F800001, 0x3F800000, 0x3F800001, 0x3F7FFFFF, 0x3FFFFFFF, 0x3F000000,
+                                0x3FC00000, 0x40200000, 0x4B000000, 0x4B800000, 0x4B000001, 0x33800000,
+                                0x34000000, 0x33FFFFFF, 0x4EFFFFFF, 0x4F000000, 0x4F7FFFFF, 0x4F800000,
+                                0x0C000000, 0x32FFFFFF};
+const uint64_t double_edges[] = {
+    0x0000000000000000, 0x0000000000000001, 0x000FFFFFFFFFFFFF, 0x0010000000000000, 0x0010000000000001,
+    0x7FEFFFFFFFFFFFFF, 0x7FE0000000000000, 0x7FF0000000000000, 0x7FF8000000000000, 0x7FF0000000000001,
+    0x3FF0000000000000, 0x3FF0000000000001, 0x3FEFFFFFFFFFFFFF, 0x3FE0000000000000, 0x3FF8000000000000,
+    0x4330000000000000, 0x4340000000000000, 0x3CA0000000000000, 0x3CB0000000000000, 0x41DFFFFFFFC00000,
+    0x41E0000000000000, 0x41EFFFFFFFE00000, 0x41F0000000000000, 0x47EFFFFFE0000000, 0x47EFFFFFF0000000,
+    0x3690000000000000, 0x36A0000000000000, 0x380FFFFFFFFFFFFF, 0x3810000000000000, 0x3E70000000000000,
+    0x3FF0000010000000, 0x3FF0000030000000, 0x0000000080000000};
+const uint32_t long_edges[] = {0,          1,          2,          3,          0x7FFFFFFF, 0x80000000, 0x80000001,
+                               0xFFFFFFFF, 0xFFFFFFFE, 0x00FFFFFF, 0x01000000, 0x01000001, 0x01000003, 0x7FFFFFC0,
+                               0x7FFFFF80, 0xFFFFFF81, 0x00800001, 0x12345678};
+
+struct generator {
+    std::mt19937_64 rng{20261213};
+    uint64_t bits() { return rng(); }
+    int below(int n) { return int(rng() % uint64_t(n)); }
+
+    void put_edge(kind k, uint8_t *p, int i) {
+        switch (k) {
+        case k_float: put32(p, float_edges[i >> 1] | (i & 1 ? 0x80000000u : 0)); break;
+        case k_double: put64(p, double_edges[i >> 1] | (i & 1 ? 0x8000000000000000u : 0)); break;
+        case k_ldouble: put_ldouble(p, to_double_edge(i)); break;
+        default: put32(p, long_edges[i]); break;
+        }
+    }
+    static long double to_double_edge(int i) {
+        uint64_t b = double_edges[i >> 1] | (i & 1 ? 0x8000000000000000u : 0);
+        double d;
+        std::memcpy(&d, &b, 8);
+        return d;
+    }
+    static int edges(kind k) {
+        switch (k) {
+        case k_float: return 2 * int(std::size(float_edges));
+        case k_double:
+        case k_ldouble: return 2 * int(std::size(double_edges));
+        default: return int(std::size(long_edges));
+        }
+    }
+
+    // A random operand; near (if not null) is an earlier operand of the
+    // same kind to place this one close to.
+    void put_random(kind k, uint8_t *p, const uint8_t *near) {
+        int mode = below(8);
+        if (mode == 0) {
+            put_edge(k, p, below(edges(k)));
+            return;
+        }
+        switch (k) {
+        case k_float: {
+            uint32_t v = uint32_t(bits());
+            if (mode >= 3) {   // a typical or a nearby value
+                int e = near && mode >= 5 ? int(get32(near) >> 23 & 0xFF) - below(30) + 3 : 97 + below(60);
+                e = std::clamp(e, 0, 254);
+                v = (v & 0x807FFFFF) | uint32_t(e) << 23;
+                if (near && mode == 7) v = (v & 0xFF800000) | 0x400000 * below(2);   // halfway bits
+            }
+            put32(p, v);
+            break;
+        }
+        case k_double: {
+            uint64_t v = bits();
+            if (mode >= 3) {
+                int e = near && mode >= 5 ? int(get64(near) >> 52 & 0x7FF) - below(60) + 3 : 993 + below(60);
+                e = std::clamp(e, 0, 2046);
+                v = (v & 0x800FFFFFFFFFFFFF) | uint64_t(e) << 52;
+                if (near && mode == 7) v = (v & 0xFFF0000000000000) | 0x0008000000000000 * below(2);
+            }
+            put64(p, v);
+            break;
+        }
+        case k_ldouble: {
+            uint32_t top = uint32_t(bits()) & 0x80000000;
+            uint64_t m = bits() | 0x8000000000000000;
+            int e;
+            if (mode < 3) {
+                e = below(0x7FFF + 1);
+                if (e == 0) m &= 0x7FFFFFFFFFFFFFFF;
+            } else {
+                e = near && mode >= 5 ? int(get32(near) >> 16 & 0x7FFF) - below(70) + 3 : 16383 - 30 + below(60);
+                e = std::clamp(e, 1, 0x7FFE);
+                if (near && mode == 7) m = 0x8000000000000000 | uint64_t(below(2));
+            }
+            put32(p, top | uint32_t(e) << 16);
+            put64(p + 4, m);
+            break;
+        }
+        default: put32(p, uint32_t(bits()) >> below(32)); break;
+        }
+    }
+};
+
+// Records for a routine: every pair of boundary operands, then n random ones.
+bytes make_records(const routine &r, int n, int &count) {
+    generator g;
+    int size = 0;
+    for (kind k : r.in) size += size_of(k);
+    bytes rec;
+    count = 0;
+    auto add = [&]() {
+        rec.resize(rec.size() + size_t(size));
+        ++count;
+        return rec.data() + rec.size() - size;
+    };
+    if (r.in.size() == 1) {
+        for (int i = 0; i < g.edges(r.in[0]); ++i) g.put_edge(r.in[0], add(), i);
+    } else {
+        for (int i = 0; i < g.edges(r.in[0]); ++i)
+            for (int j = 0; j < g.edges(r.in[1]); ++j) {
+                uint8_t *p = add();
+                g.put_edge(r.in[0], p, i);
+                g.put_edge(r.in[1], p + size_of(r.in[0]), j);
+            }
+    }
+    for (int i = 0; i < n; ++i) {
+        uint8_t *p = add();
+        g.put_random(r.in[0], p, nullptr);
+        if (r.in.size() > 1) g.put_random(r.in[1], p + size_of(r.in[0]), r.in[1] == r.in[0] ? p : nullptr);
+    }
+    return rec;
+}
+
+int random_operands() {
+    const char *e = std::getenv("QL_FLOAT_OPERANDS");
+    return e && *e ? std::atoi(e) : 4000;
+}
+
+class FloatRoutines : public ::testing::Test {
+protected:
+    qltest::temp_dir dir;
+
+    void SetUp() override {
+        for (const char *p : {"tesk", "lunk", "qlrun"})
+            if (!qltest::file_exists(qltest::bin(p))) GTEST_SKIP() << p << " is not built yet";
+        if (!qltest::file_exists(std::string(QL_RUNTIME_DIR) + "/lib/libc.a")) GTEST_SKIP() << "no libc.a";
+    }
+
+    // Runs the routine over boundary and random operands against the host.
+    void check(const routine &r) {
+        SCOPED_TRACE(r.name);
+        int in_size = 0;
+        for (kind k : r.in) in_size += size_of(k);
+        int result_size = size_of(r.out);
+        int out_size = result_size + (r.form == cf_incdec || r.form == cf_assign ? size_of(r.in[0]) : 0);
+        std::string error = build_driver(dir, call_snippet(r), in_size, out_size);
+        ASSERT_EQ(error, "");
+        int count;
+        bytes rec = make_records(r, random_operands(), count);
+        bytes got;
+        uint64_t instructions;
+        ASSERT_TRUE(run_driver(dir, rec, got, instructions, error)) << error;
+        ASSERT_EQ(got.size(), size_t(count) * size_t(out_size));
+        int failures = 0;
+        bytes want(static_cast<size_t>(out_size));
+        for (int i = 0; i < count && failures < 10; ++i) {
+            const uint8_t *in = rec.data() + size_t(i) * size_t(in_size);
+            const uint8_t *g = got.data() + size_t(i) * size_t(out_size);
+            r.host(in, want.data());
+            bool ok = true;
+            for (int part = 0, at = 0; part < 2 && at < out_size; ++part) {
+                kind k = part == 0 ? r.out : r.in[0];
+                int n = size_of(k);
+                if (is_nan_result(k, want.data() + at) ? !is_nan_result(k, g + at)
+                                                       : std::memcmp(want.data() + at, g + at, size_t(n)) != 0)
+                    ok = false;
+                at += n;
+            }
+            if (!ok) {
+                ++failures;
+                ADD_FAILURE() << r.name << "(" << hex(in, in_size) << ") gave " << hex(g, out_size)
+                              << ", the host " << hex(want.data(), out_size);
+            }
+        }
+    }
+
+    // Instructions per call on typical operands: the driver run over n
+    // records, less the same run with the routine replaced by one that
+    // only removes its arguments (three instructions, added back).
+    double instructions_per_call(const routine &r, int n = 2000) {
+        int in_size = 0;
+        for (kind k : r.in) in_size += size_of(k);
+        int out_size = size_of(r.out);
+        generator g;
+        bytes rec(size_t(n) * size_t(in_size));
+        for (int i = 0; i < n; ++i) {
+            uint8_t *p = rec.data() + size_t(i) * size_t(in_size);
+            int at = 0;
+            for (kind k : r.in) {   // typical: ordinary magnitudes, mixed signs
+                uint8_t *q = p + at;
+                switch (k) {
+                case k_float: put_float(q, float((g.bits() % 2000000) / 1000.0 - 1000.0)); break;
+                case k_double: put_double(q, double(int64_t(g.bits() % 2000000000)) / 1e6 - 1000.0); break;
+                case k_ldouble: put_ldouble(q, (long double)(int64_t(g.bits() % 2000000000)) / 1e6L - 1000); break;
+                default: put32(q, uint32_t(g.bits() % 2000000) - 1000000); break;
+                }
+                at += size_of(k);
+            }
+        }
+        uint64_t counts[2] = {};
+        for (int pass = 0; pass < 2; ++pass) {
+            routine stub = r;
+            std::string snippet = call_snippet(r);
+            if (pass == 1) {
+                auto at = snippet.find(std::string("jsr\t") + r.name);
+                snippet.replace(at, 4 + std::strlen(r.name), "bsr\tstub");
+                int args = r.form == cf_values ? in_size : r.form == cf_compare ? 8 : r.form == cf_incdec ? 4
+                                                                                   : 4 + size_of(r.in[1]);
+                snippet = "\tbra\t1f\nstub:\tmove.l\t(a7)+,a0\n\tlea\t" + std::to_string(args) +
+                          "(a7),a7\n\tjmp\t(a0)\n1:\n" + snippet;
+            }
+            std::string error = build_driver(dir, snippet, in_size, out_size);
+            EXPECT_EQ(error, "");
+            bytes got;
+            EXPECT_TRUE(run_driver(dir, rec, got, counts[pass], error)) << error;
+        }
+        return double(counts[0] - counts[1]) / n + 3;
+    }
+};
+
+// Routine tables ---------------------------------------------------------
+
+#define F(p) to_float(p)
+#define D(p) to_double(p)
+
+std::vector<routine> single_routines() {
+    return {
+        {".Ysfadd", cf_values, {k_float, k_float}, k_float, [](auto i, auto o) { put_float(o, F(i) + F(i + 4)); }},
+        {".Ysfsub", cf_values, {k_float, k_float}, k_float, [](auto i, auto o) { put_float(o, F(i) - F(i + 4)); }},
+        {".Ysfmul", cf_values, {k_float, k_float}, k_float, [](auto i, auto o) { put_float(o, F(i) * F(i + 4)); }},
+        {".Ysfdiv", cf_values, {k_float, k_float}, k_float, [](auto i, auto o) { put_float(o, F(i) / F(i + 4)); }},
+        {".Ysfneg", cf_values, {k_float}, k_float, [](auto i, auto o) { put32(o, get32(i) ^ 0x80000000); }},
+        {".Xsfcmp", cf_compare, {k_float, k_float}, k_flags,
+         [](auto i, auto o) {
+             float l = F(i), r = F(i + 4);
+             host_flags(o, std::isnan(l) || std::isnan(r), l == r, r > l);
+         }},
+        {".Ysftol", cf_values, {k_float}, k_long, [](auto i, auto o) { put32(o, host_tol(F(i))); }},
+        {".Ysftoul", cf_values, {k_float}, k_ulong, [](auto i, auto o) { put32(o, host_toul(F(i))); }},
+        {".Ysfltosf", cf_values, {k_long}, k_float, [](auto i, auto o) { put_float(o, float(int32_t(get32(i)))); }},
+        {".Ysfutosf", cf_values, {k_ulong}, k_float, [](auto i, auto o) { put_float(o, float(get32(i))); }},
+        {".Ysftodf", cf_values, {k_float}, k_double, [](auto i, auto o) { put_double(o, double(F(i))); }},
+    };
+}
+
+std::vector<routine> double_routines() {
+    return {
+        {".Ydfadd", cf_values, {k_double, k_double}, k_double, [](auto i, auto o) { put_double(o, D(i) + D(i + 8)); }},
+        {".Ydfsub", cf_values, {k_double, k_double}, k_double, [](auto i, auto o) { put_double(o, D(i) - D(i + 8)); }},
+        {".Ydfmul", cf_values, {k_double, k_double}, k_double, [](auto i, auto o) { put_double(o, D(i) * D(i + 8)); }},
+        {".Ydfdiv", cf_values, {k_double, k_double}, k_double, [](auto i, auto o) { put_double(o, D(i) / D(i + 8)); }},
+        {".Ydfneg", cf_values, {k_double}, k_double, [](auto i, auto o) { put64(o, get64(i) ^ 0x8000000000000000); }},
+        {".Xdfcmp", cf_compare, {k_double, k_double}, k_flags,
+         [](auto i, auto o) {
+             double l = D(i), r = D(i + 8);
+             host_flags(o, std::isnan(l) || std::isnan(r), l == r, r > l);
+         }},
+        {".Ydftol", cf_values, {k_double}, k_long, [](auto i, auto o) { put32(o, host_tol(D(i))); }},
+        {".Ydftoul", cf_values, {k_double}, k_ulong, [](auto i, auto o) { put32(o, host_toul(D(i))); }},
+        {".Ydfltodf", cf_values, {k_long}, k_double, [](auto i, auto o) { put_double(o, double(int32_t(get32(i)))); }},
+        {".Ydfutodf", cf_values, {k_ulong}, k_double, [](auto i, auto o) { put_double(o, double(get32(i))); }},
+        {".Ydftosf", cf_values, {k_double}, k_float, [](auto i, auto o) { put_float(o, float(D(i))); }},
+    };
+}
+
+const routine *find(const std::vector<routine> &table, const std::string &name) {
+    for (auto &r : table)
+        if (name == r.name) return &r;
+    return nullptr;
+}
+
+TEST_F(FloatRoutines, SingleMatchesHost) {
+    for (auto &r : single_routines()) check(r);
+}
+
+TEST_F(FloatRoutines, DoubleMatchesHost) {
+    for (auto &r : double_routines()) check(r);
+}
+
+// Instructions per call on typical operands, printed as a small benchmark;
+// single add and multiply stay below 150, double below 300.
+TEST_F(FloatRoutines, InstructionCounts) {
+    struct limit {
+        const char *name;
+        double most;
+    };
+    auto singles = single_routines(), doubles = double_routines();
+    for (auto [name, most] : {limit{".Ysfadd", 150}, limit{".Ysfsub", 150}, limit{".Ysfmul", 150},
+                              limit{".Ysfdiv", 1e9}, limit{".Ysfltosf", 1e9}, limit{".Ysftol", 1e9},
+                              limit{".Ydfadd", 300}, limit{".Ydfsub", 300}, limit{".Ydfmul", 300},
+                              limit{".Ydfdiv", 1e9}, limit{".Ydfltodf", 1e9}, limit{".Ydftol", 1e9},
+                              limit{".Ysftodf", 1e9}, limit{".Ydftosf", 1e9}}) {
+        const routine *r = find(singles, name);
+        if (!r) r = find(doubles, name);
+        ASSERT_NE(r, nullptr) << name;
+        double n = instructions_per_call(*r);
+        std::printf("%-10s %6.1f instructions per call\n", name, n);
+        EXPECT_LT(n, most) << name;
+        EXPECT_GT(n, 3) << name;
+    }
+}
+
+} // namespace
