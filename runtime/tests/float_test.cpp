@@ -32,7 +32,7 @@ using bytes = std::vector<uint8_t>;
 
 // Operand and result kinds: float, double, the 12-byte long double, long,
 // unsigned long, and the flags a compare leaves (eq, gt, lt, ge, le).
-enum kind { k_float, k_double, k_ldouble, k_long, k_ulong, k_flags };
+enum kind { k_float, k_double, k_ldouble, k_long, k_ulong, k_flags, k_desc };
 
 int size_of(kind k) {
     switch (k) {
@@ -126,12 +126,33 @@ void host_flags(uint8_t *o, bool unordered, bool eq, bool right_gt) {
     std::memcpy(o, v, 6);
 }
 
+// x op= right on an integer destination described as the mixed assignment
+// routines receive it: computed in T, the destination's new bits and value.
+template <class T> void host_mixed(const uint8_t *in, uint8_t *out, T right, bool mul) {
+    uint32_t unit = get32(in), desc = get32(in + 4) & 0xFFFF;
+    bool uns = desc & 0x8000;
+    int above = int(desc & 0xFF), below = 32 - int(desc >> 8 & 0x7F);
+    auto value = [&](uint32_t u) {
+        uint32_t v = u << above;
+        return uns ? v >> below : uint32_t(int32_t(v) >> below);
+    };
+    uint32_t old = value(unit);
+    T x = uns ? T(old) : T(int32_t(old));
+    T r = mul ? x * right : x / right;
+    uint32_t n = uns ? host_toul(r) : host_tol(r);
+    uint32_t mask = (0xFFFFFFFFu << below) >> above;
+    unit = (unit & ~mask) | ((n << below) >> above & mask);
+    put32(out, value(unit));
+    put32(out + 4, unit);
+}
+
 // How a routine is called.
 enum call_form {
     cf_values,   // the operands pushed, the first listed on top; result in D0..
     cf_compare,  // pea left, pea right
     cf_incdec,   // pea variable; returns the old value, stores the new one
     cf_assign,   // right operand pushed, then pea variable; returns and stores the new value
+    cf_mixed,    // right operand, descriptor word, pea variable (integer variable, floating right)
 };
 
 struct routine {
@@ -176,6 +197,11 @@ std::string call_snippet(const routine &r) {
         push_value(offset[1], size_of(r.in[1]));
         emit("\tpea\t(a2)");
         break;
+    case cf_mixed:
+        push_value(offset[2], size_of(r.in[2]));
+        emit("\tmove.w\t%d(a2),-(a7)", offset[1] + 2);
+        emit("\tpea\t(a2)");
+        break;
     }
     s += std::string("\tjsr\t") + r.name + "\n";
     int out = size_of(r.out);
@@ -185,7 +211,7 @@ std::string call_snippet(const routine &r) {
     } else {
         emit(out == 4 ? "\tmove.l\td0,(a3)" : out == 8 ? "\tmovem.l\td0-d1,(a3)" : "\tmovem.l\td0-d2,(a3)");
     }
-    if (r.form == cf_incdec || r.form == cf_assign)   // the variable afterwards
+    if (r.form == cf_incdec || r.form == cf_assign || r.form == cf_mixed)   // the variable afterwards
         for (int w = 0; w < size_of(r.in[0]); w += 4) emit("\tmove.l\t%d(a2),%d(a3)", w, out + w);
     return s;
 }
@@ -399,9 +425,23 @@ struct generator {
         }
     }
 
+    // A destination descriptor: a plain variable of 1, 2 or 4 bytes or a
+    // bit-field of any width and place, signed or unsigned.
+    void put_desc(uint8_t *p) {
+        uint32_t d;
+        if (below(3) == 0) {
+            d = uint32_t(2048 << below(3));
+        } else {
+            int width = 1 + below(32);
+            d = uint32_t(width * 256 + below(33 - width));
+        }
+        put32(p, d | (below(2) ? 0x8000 : 0));
+    }
+
     // A random operand; near (if not null) is an earlier operand of the
     // same kind to place this one close to.
     void put_random(kind k, uint8_t *p, const uint8_t *near) {
+        if (k == k_desc) return put_desc(p);
         int mode = below(8);
         if (mode == 0) {
             put_edge(k, p, below(edges(k)));
@@ -463,7 +503,15 @@ bytes make_records(const routine &r, int n, int &count) {
         ++count;
         return rec.data() + rec.size() - size;
     };
-    if (r.in.size() == 1) {
+    if (r.form == cf_mixed) {
+        for (int i = 0; i < g.edges(r.in[2]); ++i)
+            for (int d = 0; d < 6; ++d) {   // plain destinations of each size and signedness
+                uint8_t *p = add();
+                put32(p, long_edges[(i + d) % std::size(long_edges)]);
+                put32(p + 4, uint32_t((2048 << d % 3) | (d >= 3 ? 0x8000 : 0)));
+                g.put_edge(r.in[2], p + 8, i);
+            }
+    } else if (r.in.size() == 1) {
         for (int i = 0; i < g.edges(r.in[0]); ++i) g.put_edge(r.in[0], add(), i);
     } else {
         for (int i = 0; i < g.edges(r.in[0]); ++i)
@@ -477,6 +525,7 @@ bytes make_records(const routine &r, int n, int &count) {
         uint8_t *p = add();
         g.put_random(r.in[0], p, nullptr);
         if (r.in.size() > 1) g.put_random(r.in[1], p + size_of(r.in[0]), r.in[1] == r.in[0] ? p : nullptr);
+        if (r.in.size() > 2) g.put_random(r.in[2], p + size_of(r.in[0]) + size_of(r.in[1]), nullptr);
     }
     return rec;
 }
@@ -503,7 +552,7 @@ protected:
         int in_size = 0;
         for (kind k : r.in) in_size += size_of(k);
         int result_size = size_of(r.out);
-        int out_size = result_size + (r.form == cf_incdec || r.form == cf_assign ? size_of(r.in[0]) : 0);
+        int out_size = result_size + (r.form == cf_values || r.form == cf_compare ? 0 : size_of(r.in[0]));
         std::string error = build_driver(dir, call_snippet(r), in_size, out_size);
         ASSERT_EQ(error, "");
         int count;
@@ -606,6 +655,14 @@ std::vector<routine> single_routines() {
         {".Ysfltosf", cf_values, {k_long}, k_float, [](auto i, auto o) { put_float(o, float(int32_t(get32(i)))); }},
         {".Ysfutosf", cf_values, {k_ulong}, k_float, [](auto i, auto o) { put_float(o, float(get32(i))); }},
         {".Ysftodf", cf_values, {k_float}, k_double, [](auto i, auto o) { put_double(o, double(F(i))); }},
+        {".Ysfinc", cf_incdec, {k_float}, k_float, [](auto i, auto o) { std::memcpy(o, i, 4), put_float(o + 4, F(i) + 1); }},
+        {".Ysfdec", cf_incdec, {k_float}, k_float, [](auto i, auto o) { std::memcpy(o, i, 4), put_float(o + 4, F(i) - 1); }},
+        {".Yassfadd", cf_assign, {k_float, k_float}, k_float, [](auto i, auto o) { put_float(o, F(i) + F(i + 4)), std::memcpy(o + 4, o, 4); }},
+        {".Yassfsub", cf_assign, {k_float, k_float}, k_float, [](auto i, auto o) { put_float(o, F(i) - F(i + 4)), std::memcpy(o + 4, o, 4); }},
+        {".Yassfmul", cf_assign, {k_float, k_float}, k_float, [](auto i, auto o) { put_float(o, F(i) * F(i + 4)), std::memcpy(o + 4, o, 4); }},
+        {".Yassfdiv", cf_assign, {k_float, k_float}, k_float, [](auto i, auto o) { put_float(o, F(i) / F(i + 4)), std::memcpy(o + 4, o, 4); }},
+        {".Yasmulsf", cf_mixed, {k_long, k_desc, k_float}, k_long, [](auto i, auto o) { host_mixed(i, o, F(i + 8), true); }},
+        {".Yasdivsf", cf_mixed, {k_long, k_desc, k_float}, k_long, [](auto i, auto o) { host_mixed(i, o, F(i + 8), false); }},
     };
 }
 
@@ -626,6 +683,14 @@ std::vector<routine> double_routines() {
         {".Ydfltodf", cf_values, {k_long}, k_double, [](auto i, auto o) { put_double(o, double(int32_t(get32(i)))); }},
         {".Ydfutodf", cf_values, {k_ulong}, k_double, [](auto i, auto o) { put_double(o, double(get32(i))); }},
         {".Ydftosf", cf_values, {k_double}, k_float, [](auto i, auto o) { put_float(o, float(D(i))); }},
+        {".Ydfinc", cf_incdec, {k_double}, k_double, [](auto i, auto o) { std::memcpy(o, i, 8), put_double(o + 8, D(i) + 1); }},
+        {".Ydfdec", cf_incdec, {k_double}, k_double, [](auto i, auto o) { std::memcpy(o, i, 8), put_double(o + 8, D(i) - 1); }},
+        {".Yasdfadd", cf_assign, {k_double, k_double}, k_double, [](auto i, auto o) { put_double(o, D(i) + D(i + 8)), std::memcpy(o + 8, o, 8); }},
+        {".Yasdfsub", cf_assign, {k_double, k_double}, k_double, [](auto i, auto o) { put_double(o, D(i) - D(i + 8)), std::memcpy(o + 8, o, 8); }},
+        {".Yasdfmul", cf_assign, {k_double, k_double}, k_double, [](auto i, auto o) { put_double(o, D(i) * D(i + 8)), std::memcpy(o + 8, o, 8); }},
+        {".Yasdfdiv", cf_assign, {k_double, k_double}, k_double, [](auto i, auto o) { put_double(o, D(i) / D(i + 8)), std::memcpy(o + 8, o, 8); }},
+        {".Yasmuldf", cf_mixed, {k_long, k_desc, k_double}, k_long, [](auto i, auto o) { host_mixed(i, o, D(i + 8), true); }},
+        {".Yasdivdf", cf_mixed, {k_long, k_desc, k_double}, k_long, [](auto i, auto o) { host_mixed(i, o, D(i + 8), false); }},
     };
 }
 
