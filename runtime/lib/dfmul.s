@@ -68,26 +68,26 @@
 	movem.l	d0-d3,28(a7)		; kept where the arguments were
 	move.l	32(a7),d6		; low * low
 	move.l	40(a7),d7
-	bsr	mul32
+	jsr	.Ymul32
 	move.l	d7,a1			; A1: bits 0-31, only for the sticky bit
 	move.l	d6,d5			; D3:D4:D5 bits 32-127
 	move.l	28(a7),d6		; left high * right low
 	move.l	40(a7),d7
-	bsr	mul32
+	jsr	.Ymul32
 	move.l	d6,d4
 	add.l	d7,d5
 	moveq	#0,d3
 	addx.l	d3,d4
 	move.l	32(a7),d6		; left low * right high
 	move.l	36(a7),d7
-	bsr	mul32
+	jsr	.Ymul32
 	add.l	d7,d5
 	addx.l	d6,d4
 	moveq	#0,d0
 	addx.l	d0,d3
 	move.l	28(a7),d6		; high * high
 	move.l	36(a7),d7
-	bsr	mul32
+	jsr	.Ymul32
 	add.l	d7,d4
 	addx.l	d6,d3
 	move.l	d3,d0			; the high 64 bits
@@ -142,27 +142,3 @@ out:	movem.l	(a7)+,d3-d7/a2
 	move.l	(a7)+,a1
 	lea	16(a7),a7
 	jmp	(a1)
-
-; D6:D7 = D6 * D7 (64-bit product of two longs); D0-D2 clobbered.
-mul32:	move.l	d6,d0
-	swap	d0
-	move.l	d7,d1
-	swap	d1
-	move.w	d0,d2
-	mulu	d1,d2			; high * high
-	mulu	d7,d0			; x high * y low
-	mulu	d6,d1			; y high * x low
-	mulu	d6,d7			; low * low
-	moveq	#0,d6
-	add.l	d1,d0			; the cross products
-	addx.w	d6,d6			; with their carry
-	swap	d6
-	move.l	d0,d1
-	swap	d1
-	clr.w	d1
-	add.l	d1,d7
-	clr.w	d0
-	swap	d0
-	addx.l	d0,d6
-	add.l	d2,d6
-	rts

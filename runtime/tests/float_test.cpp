@@ -81,7 +81,7 @@ void put_double(uint8_t *p, double d) {
 // The target's long double: sign and exponent in the first word's upper 16
 // bits, 16 zero bits, the 64-bit significand; the host's x87 extended format
 // holds the same fields.
-[[maybe_unused]] long double to_ldouble(const uint8_t *p) {
+long double to_ldouble(const uint8_t *p) {
     unsigned char h[16] = {};
     uint64_t m = get64(p + 4);
     std::memcpy(h, &m, 8);
@@ -397,6 +397,18 @@ const uint32_t long_edges[] = {0,          1,          2,          3,          0
                                0xFFFFFFFF, 0xFFFFFFFE, 0x00FFFFFF, 0x01000000, 0x01000001, 0x01000003, 0x7FFFFFC0,
                                0x7FFFFF80, 0xFFFFFF81, 0x00800001, 0x12345678};
 
+// Long double boundary values of its own: exponent word, significand.
+const std::pair<uint16_t, uint64_t> ldouble_edges[] = {
+    {0x0000, 0x0000000000000001}, {0x0000, 0x7FFFFFFFFFFFFFFF}, {0x0000, 0x4000000000000000},
+    {0x0001, 0x8000000000000000}, {0x0001, 0x8000000000000001}, {0x7FFE, 0xFFFFFFFFFFFFFFFF},
+    {0x7FFE, 0x8000000000000000}, {0x7FFF, 0xC000000000000001}, {0x3FFF, 0x8000000000000001},
+    {0x3FFF, 0xFFFFFFFFFFFFFFFF}, {0x3FFE, 0xFFFFFFFFFFFFFFFF}, {0x3FBF, 0x8000000000000000},
+    {0x3FC0, 0x8000000000000000}, {0x401D, 0xFFFFFFFF00000000}, {0x401E, 0xFFFFFFFF80000000},
+    {0x401E, 0x8000000000000000}, {0x401F, 0x8000000000000000}, {0x3FFF, 0x8000010000000000},
+    {0x3FFF, 0x8000000000000800}, {0x3FFF, 0x8000000000000400}, {0x3C00, 0x8000000000000000},
+    {0x3F80, 0x8000000000000000}, {0x3F6A, 0x8000000000000000}, {0x43FF, 0xFFFFFFFFFFFFF800},
+    {0x43FE, 0xFFFFFF8000000000}};
+
 struct generator {
     std::mt19937_64 rng{20261213};
     uint64_t bits() { return rng(); }
@@ -406,7 +418,16 @@ struct generator {
         switch (k) {
         case k_float: put32(p, float_edges[i >> 1] | (i & 1 ? 0x80000000u : 0)); break;
         case k_double: put64(p, double_edges[i >> 1] | (i & 1 ? 0x8000000000000000u : 0)); break;
-        case k_ldouble: put_ldouble(p, to_double_edge(i)); break;
+        case k_ldouble: {
+            int own = 2 * int(std::size(ldouble_edges));
+            if (i < own) {
+                put32(p, uint32_t(ldouble_edges[i >> 1].first | (i & 1 ? 0x8000 : 0)) << 16);
+                put64(p + 4, ldouble_edges[i >> 1].second);
+            } else {
+                put_ldouble(p, to_double_edge(i - own));
+            }
+            break;
+        }
         default: put32(p, long_edges[i]); break;
         }
     }
@@ -419,8 +440,8 @@ struct generator {
     static int edges(kind k) {
         switch (k) {
         case k_float: return 2 * int(std::size(float_edges));
-        case k_double:
-        case k_ldouble: return 2 * int(std::size(double_edges));
+        case k_double: return 2 * int(std::size(double_edges));
+        case k_ldouble: return 2 * int(std::size(ldouble_edges) + std::size(double_edges));
         default: return int(std::size(long_edges));
         }
     }
@@ -694,6 +715,39 @@ std::vector<routine> double_routines() {
     };
 }
 
+#define X(p) to_ldouble(p)
+
+std::vector<routine> ldouble_routines() {
+    return {
+        {".Ylfadd", cf_values, {k_ldouble, k_ldouble}, k_ldouble, [](auto i, auto o) { put_ldouble(o, X(i) + X(i + 12)); }},
+        {".Ylfsub", cf_values, {k_ldouble, k_ldouble}, k_ldouble, [](auto i, auto o) { put_ldouble(o, X(i) - X(i + 12)); }},
+        {".Ylfmul", cf_values, {k_ldouble, k_ldouble}, k_ldouble, [](auto i, auto o) { put_ldouble(o, X(i) * X(i + 12)); }},
+        {".Ylfdiv", cf_values, {k_ldouble, k_ldouble}, k_ldouble, [](auto i, auto o) { put_ldouble(o, X(i) / X(i + 12)); }},
+        {".Ylfneg", cf_values, {k_ldouble}, k_ldouble, [](auto i, auto o) { std::memcpy(o, i, 12), o[0] ^= 0x80; }},
+        {".Xlfcmp", cf_compare, {k_ldouble, k_ldouble}, k_flags,
+         [](auto i, auto o) {
+             long double l = X(i), r = X(i + 12);
+             host_flags(o, std::isnan(l) || std::isnan(r), l == r, r > l);
+         }},
+        {".Ylftol", cf_values, {k_ldouble}, k_long, [](auto i, auto o) { put32(o, host_tol(X(i))); }},
+        {".Ylftoul", cf_values, {k_ldouble}, k_ulong, [](auto i, auto o) { put32(o, host_toul(X(i))); }},
+        {".Ylfltodf", cf_values, {k_long}, k_ldouble, [](auto i, auto o) { put_ldouble(o, (long double)int32_t(get32(i))); }},
+        {".Ylfutolf", cf_values, {k_ulong}, k_ldouble, [](auto i, auto o) { put_ldouble(o, (long double)get32(i)); }},
+        {".Ylftosf", cf_values, {k_ldouble}, k_float, [](auto i, auto o) { put_float(o, float(X(i))); }},
+        {".Ylftodf", cf_values, {k_ldouble}, k_double, [](auto i, auto o) { put_double(o, double(X(i))); }},
+        {".Ydftolf", cf_values, {k_double}, k_ldouble, [](auto i, auto o) { put_ldouble(o, (long double)D(i)); }},
+        {".Ysftolf", cf_values, {k_float}, k_ldouble, [](auto i, auto o) { put_ldouble(o, (long double)F(i)); }},
+        {".Ylfinc", cf_incdec, {k_ldouble}, k_ldouble, [](auto i, auto o) { std::memcpy(o, i, 12), put_ldouble(o + 12, X(i) + 1); }},
+        {".Ylfdec", cf_incdec, {k_ldouble}, k_ldouble, [](auto i, auto o) { std::memcpy(o, i, 12), put_ldouble(o + 12, X(i) - 1); }},
+        {".Yaslfadd", cf_assign, {k_ldouble, k_ldouble}, k_ldouble, [](auto i, auto o) { put_ldouble(o, X(i) + X(i + 12)), std::memcpy(o + 12, o, 12); }},
+        {".Yaslfsub", cf_assign, {k_ldouble, k_ldouble}, k_ldouble, [](auto i, auto o) { put_ldouble(o, X(i) - X(i + 12)), std::memcpy(o + 12, o, 12); }},
+        {".Yaslfmul", cf_assign, {k_ldouble, k_ldouble}, k_ldouble, [](auto i, auto o) { put_ldouble(o, X(i) * X(i + 12)), std::memcpy(o + 12, o, 12); }},
+        {".Yaslfdiv", cf_assign, {k_ldouble, k_ldouble}, k_ldouble, [](auto i, auto o) { put_ldouble(o, X(i) / X(i + 12)), std::memcpy(o + 12, o, 12); }},
+        {".Yaslfmullf", cf_mixed, {k_long, k_desc, k_ldouble}, k_long, [](auto i, auto o) { host_mixed(i, o, X(i + 8), true); }},
+        {".Yasdivlf", cf_mixed, {k_long, k_desc, k_ldouble}, k_long, [](auto i, auto o) { host_mixed(i, o, X(i + 8), false); }},
+    };
+}
+
 const routine *find(const std::vector<routine> &table, const std::string &name) {
     for (auto &r : table)
         if (name == r.name) return &r;
@@ -706,6 +760,10 @@ TEST_F(FloatRoutines, SingleMatchesHost) {
 
 TEST_F(FloatRoutines, DoubleMatchesHost) {
     for (auto &r : double_routines()) check(r);
+}
+
+TEST_F(FloatRoutines, LongDoubleMatchesHost) {
+    for (auto &r : ldouble_routines()) check(r);
 }
 
 // Instructions per call on typical operands, printed as a small benchmark;
