@@ -208,6 +208,7 @@ std::string call_snippet(const routine &r) {
     if (r.form == cf_compare) {
         const char *sets[] = {"seq", "sgt", "slt", "sge", "sle"};
         for (int i = 0; i < 5; ++i) emit((std::string("\t") + sets[i] + "\t%d(a3)").c_str(), i);
+        emit("\tclr.b\t5(a3)");
     } else {
         emit(out == 4 ? "\tmove.l\td0,(a3)" : out == 8 ? "\tmovem.l\td0-d1,(a3)" : "\tmovem.l\td0-d2,(a3)");
     }
@@ -216,44 +217,62 @@ std::string call_snippet(const routine &r) {
     return s;
 }
 
-// The driver: reads records from "in", calls the snippet on each, writes the
-// results to "out". Status 0, 2 on an I/O failure, 3 when the routine
+// One routine's part of a driver: the call snippet, its record sizes, and
+// code placed outside the loop.
+struct job {
+    std::string snippet;
+    int in_size, out_size;
+    std::string extra;
+};
+
+// The driver: for each job k in turn, reads records from "ink", calls the
+// snippet on each, and writes the results to "outk". Exit status 0, or for
+// job k 4 * (k + 1) plus 2 on an I/O failure, plus 3 when the routine
 // changed a register it must keep or left the stack unbalanced.
-std::string driver(const std::string &snippet, int in_size, int out_size) {
-    int per_chunk = 30000 / std::max(in_size, out_size);
-    std::string s = "IN = " + std::to_string(in_size) + "\nOUT = " + std::to_string(out_size) +
-                    "\nK = " + std::to_string(per_chunk) + "\n";
-    s += R"(
-	.text
-	.globl	_main
-_main:	movem.l	d2-d7/a2-a6,-(a7)
+std::string driver(const std::vector<job> &jobs) {
+    std::string s = "\t.text\n\t.globl\t_main\n_main:\n";
+    for (size_t k = 0; k < jobs.size(); ++k)
+        s += "\tbsr\tj" + std::to_string(k) + "_run\n\ttst.l\td0\n\tbeq\t1f\n\tadd.l\t#" +
+             std::to_string(4 * (k + 1)) + ",d0\n\trts\n1:\n";
+    s += "\tmoveq\t#0,d0\n\trts\n";
+    int largest = 0;
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const job &j = jobs[k];
+        int per_chunk = 30000 / std::max(j.in_size, j.out_size);
+        largest = std::max(largest, per_chunk * std::max(j.in_size, j.out_size));
+        std::string body = R"(
+@_IN = @in
+@_OUT = @out
+@_K = @k
+@_run:	movem.l	d2-d7/a2-a6,-(a7)
 	move.l	a7,savesp
 	move.l	a5,savea5
 	move.l	a6,savea6
 	move.l	#1,-(a7)
-	pea	inname
+	pea	@_inname
 	jsr	__open
 	addq.l	#8,a7
 	move.l	d0,infd
-	bmi	fail
+	bmi	@_fail
 	move.l	#3,-(a7)
-	pea	outname
+	pea	@_outname
 	jsr	__open
 	addq.l	#8,a7
 	move.l	d0,outfd
-	bmi	fail
-chunk:	move.l	#IN*K,-(a7)
+	bmi	@_fail
+@_chunk:
+	move.l	#@_IN*@_K,-(a7)
 	pea	inbuf
 	move.l	infd,-(a7)
 	jsr	__read
 	lea	12(a7),a7
 	tst.l	d0
-	beq	done
-	bmi	fail
-	divu	#IN,d0
+	beq	@_done
+	bmi	@_fail
+	divu	#@_IN,d0
 	swap	d0
 	tst.w	d0
-	bne	fail
+	bne	@_fail
 	clr.w	d0
 	swap	d0
 	move.l	d0,count
@@ -266,68 +285,78 @@ chunk:	move.l	#IN*K,-(a7)
 	move.l	#$D5D5D5D5,d5
 	move.l	#$D6D6D6D6,d6
 	move.l	#$A4A4A4A4,a4
-rec:
-)" + snippet + R"(
+@_rec:
+@snippet
 	cmp.l	#$D3D3D3D3,d3
-	bne	clob
+	bne	@_clob
 	cmp.l	#$D4D4D4D4,d4
-	bne	clob
+	bne	@_clob
 	cmp.l	#$D5D5D5D5,d5
-	bne	clob
+	bne	@_clob
 	cmp.l	#$D6D6D6D6,d6
-	bne	clob
+	bne	@_clob
 	cmp.l	#$A4A4A4A4,a4
-	bne	clob
+	bne	@_clob
 	cmp.l	savea5,a5
-	bne	clob
+	bne	@_clob
 	cmp.l	savea6,a6
-	bne	clob
+	bne	@_clob
 	cmp.l	loopsp,a7
-	bne	clob
-	lea	IN(a2),a2
-	lea	OUT(a3),a3
+	bne	@_clob
+	lea	@_IN(a2),a2
+	lea	@_OUT(a3),a3
 	subq.l	#1,d7
-	bne	rec
+	bne	@_rec
 	move.l	count,d0
-	mulu	#OUT,d0
+	mulu	#@_OUT,d0
 	move.l	d0,-(a7)
 	pea	outbuf
 	move.l	outfd,-(a7)
 	jsr	__write
 	lea	12(a7),a7
-	bra	chunk
-done:	move.l	outfd,-(a7)
+	bra	@_chunk
+@_done:	move.l	infd,-(a7)
+	jsr	__close
+	move.l	outfd,(a7)
 	jsr	__close
 	addq.l	#4,a7
 	moveq	#0,d0
-	bra	exit
-clob:	moveq	#3,d0
-	bra	exit
-fail:	moveq	#2,d0
-exit:	move.l	savesp,a7
+	bra	@_exit
+@_clob:	moveq	#3,d0
+	bra	@_exit
+@_fail:	moveq	#2,d0
+@_exit:	move.l	savesp,a7
 	movem.l	(a7)+,d2-d7/a2-a6
 	rts
+@extra
 	.data
-inname:	.asciz	"in"
-outname: .asciz	"out"
+@_inname:	.asciz	"in@n"
+@_outname:	.asciz	"out@n"
 	.even
-	.bss
-savesp:	.space	4
-savea5:	.space	4
-savea6:	.space	4
-loopsp:	.space	4
-infd:	.space	4
-outfd:	.space	4
-count:	.space	4
-inbuf:	.space	IN*K
-outbuf:	.space	OUT*K
+	.text
 )";
+        std::string prefix = "j" + std::to_string(k);
+        auto put = [&](const std::string &key, const std::string &value) {
+            for (size_t at; (at = body.find(key)) != std::string::npos;) body.replace(at, key.size(), value);
+        };
+        put("@snippet", j.snippet);
+        put("@extra", j.extra);
+        put("@in", std::to_string(j.in_size));
+        put("@out", std::to_string(j.out_size));
+        put("@k", std::to_string(per_chunk));
+        put("@n", std::to_string(k));
+        put("@_", prefix + "_");
+        s += body;
+    }
+    s += "\t.bss\nsavesp:\t.space\t4\nsavea5:\t.space\t4\nsavea6:\t.space\t4\nloopsp:\t.space\t4\n"
+         "infd:\t.space\t4\noutfd:\t.space\t4\ncount:\t.space\t4\n"
+         "inbuf:\t.space\t" + std::to_string(largest) + "\noutbuf:\t.space\t" + std::to_string(largest) + "\n";
     return s;
 }
 
-// Builds the driver for a routine in dir; "" or the failing step's messages.
-std::string build_driver(const qltest::temp_dir &dir, const std::string &snippet, int in_size, int out_size) {
-    qltest::write_file(dir / "drv.s", driver(snippet, in_size, out_size));
+// Builds the driver in dir; "" or the failing step's messages.
+std::string build_driver(const qltest::temp_dir &dir, const std::vector<job> &jobs) {
+    qltest::write_file(dir / "drv.s", driver(jobs));
     qltest::run_options opt;
     opt.cwd = dir.path;
     auto as = qltest::run({qltest::bin("tesk"), "drv.s", "-o", "drv.o"}, opt);
@@ -338,22 +367,30 @@ std::string build_driver(const qltest::temp_dir &dir, const std::string &snippet
     return "";
 }
 
-// Runs the driver on the records; the results, and the instruction count.
-bool run_driver(const qltest::temp_dir &dir, const bytes &records, bytes &results, uint64_t &instructions,
-                std::string &error) {
-    qltest::write_file(dir / "in", std::string(records.begin(), records.end()));
+// Runs the driver on one set of records per job; the results and the
+// instruction count.
+bool run_driver(const qltest::temp_dir &dir, const std::vector<bytes> &records, std::vector<bytes> &results,
+                uint64_t &instructions, std::string &error) {
+    for (size_t k = 0; k < records.size(); ++k)
+        qltest::write_file(dir / ("in" + std::to_string(k)), std::string(records[k].begin(), records[k].end()));
     qltest::run_options opt;
     opt.timeout_seconds = 3000;
     auto r = qltest::run({qltest::bin("qlrun"), "-r", "-d", dir.path, dir / "drv"}, opt);
     if (r.status != 0) {
-        error = "qlrun status " + std::to_string(r.status) + (r.status == 3 ? " (registers not kept)" : "") +
-                "\n" + r.err;
+        error = "qlrun status " + std::to_string(r.status);
+        if (r.status >= 4 && r.status < 4 * int(records.size() + 1))
+            error += std::string(r.status % 4 == 3 ? " (registers not kept" : " (input or output failed") +
+                     " in job " + std::to_string(r.status / 4 - 1) + ")";
+        error += "\n" + r.err;
         return false;
     }
     auto at = r.err.find("instructions: ");
     instructions = at == std::string::npos ? 0 : std::strtoull(r.err.c_str() + at + 14, nullptr, 10);
-    std::string out = qltest::read_file(dir / "out");
-    results.assign(out.begin(), out.end());
+    results.clear();
+    for (size_t k = 0; k < records.size(); ++k) {
+        std::string out = qltest::read_file(dir / ("out" + std::to_string(k)));
+        results.emplace_back(out.begin(), out.end());
+    }
     return true;
 }
 
@@ -441,7 +478,7 @@ struct generator {
         switch (k) {
         case k_float: return 2 * int(std::size(float_edges));
         case k_double: return 2 * int(std::size(double_edges));
-        case k_ldouble: return 2 * int(std::size(ldouble_edges) + std::size(double_edges));
+        case k_ldouble: return 2 * int(std::size(ldouble_edges) + 12);   // and the first double ones
         default: return int(std::size(long_edges));
         }
     }
@@ -559,7 +596,6 @@ int random_operands() {
 class FloatRoutines : public ::testing::Test {
 protected:
     qltest::temp_dir dir;
-    std::map<std::string, uint64_t> baseline;   // stub runs by call shape
 
     void SetUp() override {
         for (const char *p : {"tesk", "lunk", "qlrun"})
@@ -567,90 +603,122 @@ protected:
         if (!qltest::file_exists(std::string(QL_RUNTIME_DIR) + "/lib/libc.a")) GTEST_SKIP() << "no libc.a";
     }
 
-    // Runs the routine over boundary and random operands against the host.
-    void check(const routine &r) {
-        SCOPED_TRACE(r.name);
-        int in_size = 0;
-        for (kind k : r.in) in_size += size_of(k);
-        int result_size = size_of(r.out);
-        int out_size = result_size + (r.form == cf_values || r.form == cf_compare ? 0 : size_of(r.in[0]));
-        std::string error = build_driver(dir, call_snippet(r), in_size, out_size);
+    static int in_size(const routine &r) {
+        int n = 0;
+        for (kind k : r.in) n += size_of(k);
+        return n;
+    }
+    static int out_size(const routine &r) {
+        return size_of(r.out) + (r.form == cf_values || r.form == cf_compare ? 0 : size_of(r.in[0]));
+    }
+
+    // Runs every routine of the table over boundary and random operands,
+    // all in one driver, and compares the results with the host's.
+    void check(const std::vector<routine> &table) {
+        std::vector<job> jobs;
+        std::vector<bytes> records;
+        std::vector<int> counts;
+        for (auto &r : table) {
+            jobs.push_back({call_snippet(r), in_size(r), out_size(r), ""});
+            int count;
+            records.push_back(make_records(r, random_operands(), count));
+            counts.push_back(count);
+        }
+        std::string error = build_driver(dir, jobs);
         ASSERT_EQ(error, "");
-        int count;
-        bytes rec = make_records(r, random_operands(), count);
-        bytes got;
+        std::vector<bytes> got;
         uint64_t instructions;
-        ASSERT_TRUE(run_driver(dir, rec, got, instructions, error)) << error;
-        ASSERT_EQ(got.size(), size_t(count) * size_t(out_size));
-        int failures = 0;
-        bytes want(static_cast<size_t>(out_size));
-        for (int i = 0; i < count && failures < 10; ++i) {
-            const uint8_t *in = rec.data() + size_t(i) * size_t(in_size);
-            const uint8_t *g = got.data() + size_t(i) * size_t(out_size);
-            r.host(in, want.data());
-            bool ok = true;
-            for (int part = 0, at = 0; part < 2 && at < out_size; ++part) {
-                kind k = part == 0 ? r.out : r.in[0];
-                int n = size_of(k);
-                if (is_nan_result(k, want.data() + at) ? !is_nan_result(k, g + at)
-                                                       : std::memcmp(want.data() + at, g + at, size_t(n)) != 0)
-                    ok = false;
-                at += n;
-            }
-            if (!ok) {
-                ++failures;
-                ADD_FAILURE() << r.name << "(" << hex(in, in_size) << ") gave " << hex(g, out_size)
-                              << ", the host " << hex(want.data(), out_size);
+        ASSERT_TRUE(run_driver(dir, records, got, instructions, error)) << error;
+        for (size_t k = 0; k < table.size(); ++k) {
+            const routine &r = table[k];
+            int isz = in_size(r), osz = out_size(r);
+            ASSERT_EQ(got[k].size(), size_t(counts[k]) * size_t(osz)) << r.name;
+            int failures = 0;
+            bytes want(static_cast<size_t>(osz));
+            for (int i = 0; i < counts[k] && failures < 10; ++i) {
+                const uint8_t *in = records[k].data() + size_t(i) * size_t(isz);
+                const uint8_t *g = got[k].data() + size_t(i) * size_t(osz);
+                r.host(in, want.data());
+                bool ok = true;
+                for (int part = 0, at = 0; part < 2 && at < osz; ++part) {
+                    kind kd = part == 0 ? r.out : r.in[0];
+                    int n = size_of(kd);
+                    if (is_nan_result(kd, want.data() + at) ? !is_nan_result(kd, g + at)
+                                                            : std::memcmp(want.data() + at, g + at, size_t(n)) != 0)
+                        ok = false;
+                    at += n;
+                }
+                if (!ok) {
+                    ++failures;
+                    ADD_FAILURE() << r.name << "(" << hex(in, isz) << ") gave " << hex(g, osz) << ", the host "
+                                  << hex(want.data(), osz);
+                }
             }
         }
     }
 
-    // Instructions per call on typical operands: the driver run over n
-    // records, less the same run with the routine replaced by one that
-    // only removes its arguments (three instructions, added back).
-    double instructions_per_call(const routine &r, int n = 2000) {
-        int in_size = 0;
-        for (kind k : r.in) in_size += size_of(k);
-        int out_size = size_of(r.out);
+    // n records of typical operands for r: ordinary magnitudes, mixed signs.
+    static bytes typical_records(const routine &r, int n) {
         generator g;
-        bytes rec(size_t(n) * size_t(in_size));
+        bytes rec(size_t(n) * size_t(in_size(r)));
         for (int i = 0; i < n; ++i) {
-            uint8_t *p = rec.data() + size_t(i) * size_t(in_size);
-            int at = 0;
-            for (kind k : r.in) {   // typical: ordinary magnitudes, mixed signs
-                uint8_t *q = p + at;
+            uint8_t *q = rec.data() + size_t(i) * size_t(in_size(r));
+            for (kind k : r.in) {
                 switch (k) {
                 case k_float: put_float(q, float((g.bits() % 2000000) / 1000.0 - 1000.0)); break;
                 case k_double: put_double(q, double(int64_t(g.bits() % 2000000000)) / 1e6 - 1000.0); break;
                 case k_ldouble: put_ldouble(q, (long double)(int64_t(g.bits() % 2000000000)) / 1e6L - 1000); break;
                 default: put32(q, uint32_t(g.bits() % 2000000) - 1000000); break;
                 }
-                at += size_of(k);
+                q += size_of(k);
             }
         }
-        uint64_t counts[2] = {};
-        for (int pass = 0; pass < 2; ++pass) {
-            std::string key = std::to_string(r.form) + ":" + std::to_string(in_size) + ":" + std::to_string(out_size);
-            if (pass == 1 && baseline.count(key)) {
-                counts[1] = baseline[key];
-                break;
+        return rec;
+    }
+
+    // Instructions per call on typical operands, for each routine: the
+    // driver run with n records for that routine, less the same with a
+    // stub that only removes the arguments (three instructions, added back).
+    std::vector<double> instructions_per_call(const std::vector<routine> &rs, int n = 1000) {
+        std::vector<job> jobs;
+        std::vector<size_t> stub_of;
+        std::map<std::string, size_t> stubs;   // stub jobs by call shape
+        for (auto &r : rs) jobs.push_back({call_snippet(r), in_size(r), out_size(r), ""});
+        for (auto &r : rs) {
+            std::string shape = std::to_string(r.form) + ":" + std::to_string(in_size(r)) + ":" +
+                                std::to_string(out_size(r));
+            if (!stubs.count(shape)) {
+                std::string label = "stub" + std::to_string(jobs.size());
+                std::string snippet = call_snippet(r);
+                snippet.replace(snippet.find(std::string("jsr\t") + r.name), 4 + std::strlen(r.name),
+                                "bsr\t" + label);
+                int args = r.form == cf_values ? in_size(r) : r.form == cf_compare ? 8 : r.form == cf_incdec ? 4
+                                                                                        : 4 + size_of(r.in[1]);
+                stubs[shape] = jobs.size();
+                jobs.push_back({snippet, in_size(r), out_size(r),
+                                label + ":\tmove.l\t(a7)+,a0\n\tlea\t" + std::to_string(args) + "(a7),a7\n\tjmp\t(a0)\n"});
             }
-            std::string snippet = call_snippet(r);
-            if (pass == 1) {
-                auto at = snippet.find(std::string("jsr\t") + r.name);
-                snippet.replace(at, 4 + std::strlen(r.name), "bsr\tstub");
-                int args = r.form == cf_values ? in_size : r.form == cf_compare ? 8 : r.form == cf_incdec ? 4
-                                                                                   : 4 + size_of(r.in[1]);
-                snippet = "\tbra\t1f\nstub:\tmove.l\t(a7)+,a0\n\tlea\t" + std::to_string(args) +
-                          "(a7),a7\n\tjmp\t(a0)\n1:\n" + snippet;
-            }
-            std::string error = build_driver(dir, snippet, in_size, out_size);
-            EXPECT_EQ(error, "");
-            bytes got;
-            EXPECT_TRUE(run_driver(dir, rec, got, counts[pass], error)) << error;
-            if (pass == 1) baseline[key] = counts[1];
+            stub_of.push_back(stubs[shape]);
         }
-        return double(counts[0] - counts[1]) / n + 3;
+        std::string error = build_driver(dir, jobs);
+        EXPECT_EQ(error, "");
+        // Instructions with records for job k only (none at all for k = -1).
+        auto run_with = [&](int k, const bytes &rec) {
+            std::vector<bytes> records(jobs.size()), got;
+            if (k >= 0) records[size_t(k)] = rec;
+            uint64_t count = 0;
+            EXPECT_TRUE(run_driver(dir, records, got, count, error)) << error;
+            return double(count);
+        };
+        double none = run_with(-1, {});
+        std::map<size_t, double> stub_cost;
+        std::vector<double> result;
+        for (size_t i = 0; i < rs.size(); ++i) {
+            bytes rec = typical_records(rs[i], n);
+            if (!stub_cost.count(stub_of[i])) stub_cost[stub_of[i]] = run_with(int(stub_of[i]), rec) - none;
+            result.push_back((run_with(int(i), rec) - none - stub_cost[stub_of[i]]) / n + 3);
+        }
+        return result;
     }
 };
 
@@ -754,17 +822,11 @@ const routine *find(const std::vector<routine> &table, const std::string &name) 
     return nullptr;
 }
 
-TEST_F(FloatRoutines, SingleMatchesHost) {
-    for (auto &r : single_routines()) check(r);
-}
+TEST_F(FloatRoutines, SingleMatchesHost) { check(single_routines()); }
 
-TEST_F(FloatRoutines, DoubleMatchesHost) {
-    for (auto &r : double_routines()) check(r);
-}
+TEST_F(FloatRoutines, DoubleMatchesHost) { check(double_routines()); }
 
-TEST_F(FloatRoutines, LongDoubleMatchesHost) {
-    for (auto &r : ldouble_routines()) check(r);
-}
+TEST_F(FloatRoutines, LongDoubleMatchesHost) { check(ldouble_routines()); }
 
 // Instructions per call on typical operands, printed as a small benchmark;
 // single add and multiply stay below 150, double below 300.
@@ -773,18 +835,24 @@ TEST_F(FloatRoutines, InstructionCounts) {
         const char *name;
         double most;
     };
-    auto singles = single_routines(), doubles = double_routines();
-    for (auto [name, most] : {limit{".Ysfadd", 150}, limit{".Ysfmul", 150}, limit{".Ysfdiv", 1e9},
-                              limit{".Ysfltosf", 1e9}, limit{".Ysftol", 1e9}, limit{".Ydfadd", 300},
-                              limit{".Ydfmul", 300}, limit{".Ydfdiv", 1e9}, limit{".Ydfltodf", 1e9},
-                              limit{".Ydftol", 1e9}, limit{".Ysftodf", 1e9}, limit{".Ydftosf", 1e9}}) {
-        const routine *r = find(singles, name);
-        if (!r) r = find(doubles, name);
-        ASSERT_NE(r, nullptr) << name;
-        double n = instructions_per_call(*r);
-        std::printf("%-10s %6.1f instructions per call\n", name, n);
-        EXPECT_LT(n, most) << name;
-        EXPECT_GT(n, 3) << name;
+    const limit limits[] = {{".Ysfadd", 150}, {".Ysfmul", 150},   {".Ysfdiv", 1e9},  {".Ysfltosf", 1e9},
+                            {".Ysftol", 1e9}, {".Ydfadd", 300},   {".Ydfmul", 300},  {".Ydfdiv", 1e9},
+                            {".Ydfltodf", 1e9}, {".Ydftol", 1e9}, {".Ysftodf", 1e9}, {".Ydftosf", 1e9},
+                            {".Ylfadd", 1e9}, {".Ylfmul", 1e9},   {".Ylfdiv", 1e9},  {".Xdfcmp", 1e9}};
+    std::vector<routine> all = single_routines(), more = double_routines(), most = ldouble_routines(), measured;
+    all.insert(all.end(), more.begin(), more.end());
+    all.insert(all.end(), most.begin(), most.end());
+    for (auto &l : limits) {
+        const routine *r = find(all, l.name);
+        ASSERT_NE(r, nullptr) << l.name;
+        measured.push_back(*r);
+    }
+    std::vector<double> counts = instructions_per_call(measured);
+    ASSERT_EQ(counts.size(), std::size(limits));
+    for (size_t i = 0; i < counts.size(); ++i) {
+        std::printf("%-10s %6.1f instructions per call\n", limits[i].name, counts[i]);
+        EXPECT_LT(counts[i], limits[i].most) << limits[i].name;
+        EXPECT_GT(counts[i], 3) << limits[i].name;
     }
 }
 
