@@ -276,10 +276,15 @@ bool lookup_instruction(std::string_view lower_name, insn_ref &ref) {
 
 namespace {
 
-expr_value operand_expression() {
+// The expression of an operand into its symbol (the minuend of a symbol
+// difference), subtrahend and constant. A difference stays symbolic: it is
+// worked out when the object is written, or by the linker when one of its
+// symbols lies outside the module or in another section.
+void operand_expression(asm_operand &op) {
     expr_value v = asm_expression();
-    if (diff_marker.set) asm_line_error("illegal use of symbol in expression");
-    return v;
+    op.sym = diff_marker.set ? diff_marker.minuend : v.sym;
+    op.sub = diff_marker.set ? diff_marker.subtrahend : nullptr;
+    op.value = v.con;
 }
 
 void expect_rparen() {
@@ -355,10 +360,8 @@ void parse_operand(asm_operand &op) {
         return;
     case tk_hash: {
         next_token();
-        expr_value v = operand_expression();
+        operand_expression(op);
         op.cls = oc_immediate;
-        op.sym = v.sym;
-        op.value = v.con;
         return;
     }
     case tk_special_reg:
@@ -390,11 +393,9 @@ void parse_operand(asm_operand &op) {
         }
         tok = minus;
     }
-    expr_value v = operand_expression();
-    op.sym = v.sym;
-    op.value = v.con;
+    operand_expression(op);
     if (tok.kind != tk_lparen) {
-        op.cls = (short_symbol || (!v.sym && v.con >= -32768 && v.con <= 32767)) ? oc_abs_short : oc_abs_long;
+        op.cls = (short_symbol || (!op.sym && op.value >= -32768 && op.value <= 32767)) ? oc_abs_short : oc_abs_long;
         return;
     }
     next_token();
@@ -455,7 +456,7 @@ bool code_target_ok(const asm_operand &t) {
     if (t.cls == oc_disp || t.cls == oc_index)
         return !(t.sym && (t.sym->flags & (sf_data | sf_bss)));
     if (t.cls == oc_abs_long)
-        return t.sym && (!is_defined(t.sym) || (t.sym->flags & sf_text));
+        return t.sym && !t.sub && (!is_defined(t.sym) || (t.sym->flags & sf_text));
     return true;
 }
 
@@ -477,7 +478,7 @@ bool row_accepts(int row, int size, int nops, const asm_operand *ops, bool optim
     const asm_operand &target = (nops >= 2 && ops[0].cls == oc_dreg) ? ops[1] : ops[0];
     if ((e.flags & if_code_target) && !code_target_ok(target)) return false;
     // A branch needs a symbolic target; an indexed one cannot be expressed.
-    if ((e.flags & if_branch) && (!target.sym || target.cls == oc_pc_index)) return false;
+    if ((e.flags & if_branch) && (!target.sym || target.sub || target.cls == oc_pc_index)) return false;
     return true;
 }
 
@@ -526,6 +527,18 @@ struct encoder {
         }
     }
 
+    // A field holding the operand's value: constant and symbol, or a symbol
+    // difference (a displacement is range-checked as signed when the linker
+    // works it out).
+    void value_item(uint8_t bits, const asm_operand &op, bool displacement) {
+        if (!op.sub) {
+            emit(bits, ik_data, op.value, op.sym);
+            return;
+        }
+        symdiffs.push_back({op.sym, op.sub, op.value});
+        emit(bits, ik_symdiff, int32_t(symdiffs.size() - 1), nullptr, displacement ? 1 : 0);
+    }
+
     void pcrel16(const asm_operand &op) {
         emit(16, ik_pcrel, op.value, op.sym, uint8_t(location - start));
     }
@@ -562,7 +575,7 @@ struct encoder {
             break;
         case 'L':
             end_word();
-            emit(16, ik_data, op.value, op.sym);
+            value_item(16, op, false);
             if (op.cls == oc_immediate && which == 0) imm_pending = false;
             break;
         case 'm': {
@@ -608,21 +621,25 @@ struct encoder {
     void extension(const asm_operand &op) {
         if (!op.marked) return;
         uint32_t brief = (op.index & 15u) * 16 + ((op.index & 0x10) ? 8 : 0);
+        // A symbol difference is the displacement itself, also in the pc
+        // forms; a single symbol there is the target the displacement reaches.
         switch (op.cls) {
-        case oc_disp: emit(16, ik_data, op.value, op.sym); break;
+        case oc_disp: value_item(16, op, true); break;
         case oc_index:
             emit(8, ik_absolute, int32_t(brief), nullptr);
-            emit(8, ik_data, op.value, op.sym);
+            value_item(8, op, true);
             break;
-        case oc_abs_short: emit(16, ik_data, op.value, op.sym); break;
-        case oc_abs_long: emit(32, ik_data, op.value, op.sym); break;
+        case oc_abs_short: value_item(16, op, false); break;
+        case oc_abs_long: value_item(32, op, false); break;
         case oc_pc_disp:
-            if (op.sym) pcrel16(op);
+            if (op.sub) value_item(16, op, true);
+            else if (op.sym) pcrel16(op);
             else emit(16, ik_absolute, op.value, nullptr);
             break;
         case oc_pc_index:
             emit(8, ik_absolute, int32_t(brief), nullptr);
-            if (op.sym) emit(8, ik_pcrel, op.value, op.sym, uint8_t(location - 1 - start));
+            if (op.sub) value_item(8, op, true);
+            else if (op.sym) emit(8, ik_pcrel, op.value, op.sym, uint8_t(location - 1 - start));
             else emit(8, ik_absolute, op.value, nullptr);
             break;
         default: break;
@@ -666,11 +683,9 @@ struct encoder {
             const asm_operand &op = ops[0];
             if (size == 1) {
                 emit(8, ik_absolute, 0, nullptr);
-                emit(8, ik_data, op.value, op.sym);
-            } else if (size == 4) {
-                emit(32, ik_data, op.value, op.sym);
+                value_item(8, op, false);
             } else {
-                emit(16, ik_data, op.value, op.sym);
+                value_item(size == 4 ? 32 : 16, op, false);
             }
         }
         if (nops >= 1) extension(ops[0]);

@@ -124,7 +124,8 @@ enum item_kind : uint8_t {
 struct emit_item {
     uint8_t bits = 0;      // 8, 16, 32; 0 for a fill
     uint8_t kind = ik_absolute;
-    uint8_t pc_base = 0;   // pc-relative: offset of the displacement's base from the instruction
+    uint8_t pc_base = 0;   // pc-relative: offset of the displacement's base from the instruction;
+                           // symbol difference: 1 when the field is a signed displacement
     asm_symbol *sym = nullptr;
     int32_t value = 0;
 };
@@ -186,7 +187,8 @@ struct asm_operand {
     uint16_t cls = 0;
     uint8_t reg = 0;
     uint8_t index = 0;       // index register 0-15, plus 0x10 when long
-    asm_symbol *sym = nullptr;
+    asm_symbol *sym = nullptr;   // the symbol, or the minuend of a difference
+    asm_symbol *sub = nullptr;   // the subtrahend of a symbol difference
     int32_t value = 0;
     bool marked = false;     // needs extension items
 };

@@ -41,6 +41,7 @@ enum link_error_number {
 
 // Exit statuses.
 constexpr int STATUS_OK = 0;
+constexpr int STATUS_FAILED = 1;   // undefined symbols, double definitions, range errors, a failed write
 constexpr int STATUS_NO_FILES = 241;
 constexpr int STATUS_FATAL = 255;
 
@@ -89,6 +90,7 @@ struct xref_rec {
     uint8_t operand_count;
     uint32_t first_operand; // index into xref_operands
     uint32_t file_index;    // where the XREF was read, for error positions
+    uint32_t module_index;  // the module that holds it (index into modules)
     uint64_t file_position;
 };
 
@@ -187,6 +189,7 @@ std::vector<link_section *> sections_in_order();
 void layout_sections();
 void resolve_references();
 void write_executable();
+void remove_output();
 int64_t data_space();
 
 } // namespace lunk

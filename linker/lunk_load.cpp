@@ -186,6 +186,7 @@ void handle_xref(const sroff_item &it) {
     r.operand_count = uint8_t(it.operand_count);
     r.first_operand = uint32_t(xref_operands.size());
     r.file_index = uint32_t(file_names.size() - 1);
+    r.module_index = uint32_t(modules.size() - 1);
     r.file_position = input_position();
     for (int i = 0; i < it.operand_count; ++i) {
         int id = it.op_ids[i];
@@ -470,8 +471,10 @@ void link_file(const std::string &name, bool library, bool startup) {
     file_names.push_back(name);
     current_file = &f;
     sroff_item it;
-    for (;;) {
+    for (bool first = true;; first = false) {
         read_directive(it, false);
+        // An object file holds at least one module; a library may be empty.
+        if (it.kind == IT_EOF && first && !library) link_error(ERR_BINARY_FILE);
         if (it.kind == IT_EOF) break;
         if (it.kind != IT_DIRECTIVE || it.code != D_SOURCE) link_error(ERR_BINARY_FILE);
         std::string module_name = it.text;

@@ -302,7 +302,12 @@ int run_link(int argc, char **argv) {
     resolve_references();
     if (map_file || settings.verbose) write_totals();
     report_undefined();
-    if (settings.write_executable) write_executable();
+    // Undefined symbols, double definitions and range errors leave a program
+    // that cannot run: the link fails and no executable is left, not even
+    // one from an earlier link.
+    bool failed = undefined_count || multiply_defined_count || range_error_count;
+    if (failed) remove_output();
+    else if (settings.write_executable) write_executable();
     if (settings.symbol_listing) write_symbol_table();
 
     summary("Undefined Symbols: %8d\n", undefined_count);
@@ -318,7 +323,7 @@ int run_link(int argc, char **argv) {
     free(program_memory);
     free(library_buffer);
     program_memory = library_buffer = nullptr;
-    return STATUS_OK;
+    return failed ? STATUS_FAILED : STATUS_OK;
 }
 
 } // namespace

@@ -183,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         msg_case{"\t.dc.l 1-x\n", "kask: line 1 ( illegal use of symbol in expression ) [status 1]"},
         msg_case{"\tmove.l #(1+2,d0\n", "kask: line 1 ( missing ')' ) [status 1]"},
         msg_case{"\tmove.l (d0),d1\n", "kask: line 1 ( address register expected ) [status 1]"},
-        msg_case{"\tmove.l #e-s,d0\ns:\ne:\n", "kask: line 1 ( illegal use of symbol in expression ) [status 1]"},
+        msg_case{"\tmove.l #(e-s)*2,d0\ns:\ne:\n", "kask: line 1 ( illegal use of symbol in expression ) [status 1]"},
+        msg_case{"\tbra e-s\ns:\ne:\n", "kask: line 1 ( illegal instruction ) [status 1]"},
         // A difference can only have constants added or subtracted.
         msg_case{"\t.dc.l (e-s)*2\ns:\ne:\n", "kask: line 1 ( illegal use of symbol in expression ) [status 1]"},
         msg_case{"\t.dc.l 2*(e-s)\ns:\ne:\n", "kask: line 1 ( illegal use of symbol in expression ) [status 1]"},

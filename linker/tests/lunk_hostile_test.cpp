@@ -19,7 +19,9 @@ std::string sample_module(const std::string &name) {
     return m.end().bytes;
 }
 
-bool ended_cleanly(const qltest::run_result &r) { return r.status == 0 || r.status == 255; }
+// Linked (status 0), a failed link (1: its symbol ext is undefined) or a
+// fatal error (255).
+bool ended_cleanly(const qltest::run_result &r) { return r.status == 0 || r.status == 1 || r.status == 255; }
 
 TEST(LunkHostile, ObjectTruncatedAtEveryOffset) {
     link_dir d;
@@ -29,10 +31,13 @@ TEST(LunkHostile, ObjectTruncatedAtEveryOffset) {
         d.remove("a_out");
         d.put("t.o", module.substr(0, n));
         auto r = d.lunk({"t.o"});
-        if (n == 0 || n == module.size()) {
-            EXPECT_EQ(r.status, 0) << r.err;
+        if (n == module.size()) {
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_EQ(r.out, "Undefined Symbol: 'EXT'\n");
+            EXPECT_FALSE(d.exists("a_out"));
             continue;
         }
+        // An empty object file holds no module: as malformed as a cut one.
         EXPECT_EQ(r.status, 255);
         EXPECT_EQ(r.err.rfind("lunk: Error  2\nError in binary file\n(file='t.o', position = ", 0), 0u) << r.err;
         EXPECT_FALSE(d.exists("a_out"));
@@ -50,7 +55,8 @@ TEST(LunkHostile, LibraryTruncatedAtEveryOffset) {
         d.put("libc.a", lib.substr(0, n));
         auto r = d.lunk({"main.o"});
         if (n == first) {
-            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_EQ(r.out, "Undefined Symbol: 'EXT'\n");
             continue;
         }
         EXPECT_EQ(r.status, 255);
