@@ -103,8 +103,7 @@ struct asm_symbol {
     uint32_t branches_before = 0;  // branch optimisation: branches at or below the value
 };
 
-constexpr int SYMBOL_BLOCK = 128;
-constexpr int MAX_SYMBOL_BLOCKS = 128;
+constexpr int SYMBOL_BLOCK = 128;   // symbols are allocated in blocks; there is no limit
 
 inline bool is_defined(const asm_symbol *s) { return (s->flags & (sf_equate | sf_section_bits)) != 0; }
 
@@ -182,6 +181,34 @@ enum operand_class : uint16_t {
     oc_abs_short = 0x8000,
     oc_reglist_value = 0x4003,
 };
+
+// Operand masks of the instruction table: the set of classes a row accepts
+// for an operand. A row's operand must have its one class bit in the mask.
+enum operand_mask : uint16_t {
+    om_none = 0,   // the operand must be absent
+    // data alterable: Dn, (An), d(An), (An)+, -(An), d(An,Xn), absolute short and long
+    om_data_alterable = oc_dreg | oc_ind | oc_disp | oc_postinc | oc_predec | oc_index | oc_abs_short | oc_abs_long,
+    // memory alterable: the same without Dn
+    om_memory_alterable = om_data_alterable & ~oc_dreg,
+    // every mode but An: the data alterable ones, both pc forms and the immediate
+    om_not_areg = om_data_alterable | oc_pc_disp | oc_pc_index | oc_immediate,
+    om_all = om_not_areg | oc_areg,
+    // all memory modes but the immediate
+    om_memory = om_memory_alterable | oc_pc_disp | oc_pc_index,
+    // control: (An), d(An), d(An,Xn), absolute, both pc forms
+    om_control = oc_ind | oc_disp | oc_index | oc_abs_short | oc_abs_long | oc_pc_disp | oc_pc_index,
+    // MOVEM destinations: (An), d(An), -(An), d(An,Xn), absolute
+    om_movem_dst = oc_ind | oc_disp | oc_predec | oc_index | oc_abs_short | oc_abs_long,
+    // MOVEM sources: (An), d(An), (An)+, d(An,Xn), absolute, both pc forms
+    om_movem_src = om_control | oc_postinc,
+    // branch targets: absolute short and long, both pc forms
+    om_branch_target = oc_abs_short | oc_abs_long | oc_pc_disp | oc_pc_index,
+    // a register list, or a single data or address register
+    om_register_list = oc_reglist_value,
+};
+static_assert(om_all == 0x87ff && om_not_areg == 0x87fe && om_data_alterable == 0x80fe &&
+              om_memory_alterable == 0x80fc && om_control == 0x83cc && om_memory == 0x83fc &&
+              om_movem_dst == 0x80ec && om_movem_src == 0x83dc && om_branch_target == 0x8380);
 
 struct asm_operand {
     uint16_t cls = 0;

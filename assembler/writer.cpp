@@ -45,6 +45,28 @@ std::string_view written_name(const asm_symbol &s) {
     return n;
 }
 
+// Ids count through the written symbols, locals and globals first, though
+// only external references carry theirs in the module. When that count
+// would take an external reference past the last id the format allows, the
+// externals are numbered on their own from the first id instead, so that a
+// module with many labels of its own still holds 1,498 external references.
+bool externals_need_own_ids(int first_id) {
+    auto step = [](const asm_symbol &s) -> uint64_t {
+        size_t len = s.name.size();
+        return (!settings.short_names && len > 8) ? (len + 7) / 8 : 1;
+    };
+    uint64_t id = uint64_t(first_id), last_external = 0;
+    for_each_symbol([&](const asm_symbol &s) {
+        if (s.out_class == oc_global || (s.out_class == oc_local && settings.local_level > 0)) id += step(s);
+    });
+    for_each_symbol([&](const asm_symbol &s) {
+        if (s.out_class != oc_external) return;
+        last_external = id;
+        id += step(s);
+    });
+    return last_external > uint64_t(sroff::MAX_SYMBOL_ID);
+}
+
 // Output classes, ids and the XDEF and DEFINE records.
 void write_symbols() {
     for_each_symbol([](asm_symbol &s) {
@@ -54,15 +76,18 @@ void write_symbols() {
         else if (s.flags & sf_global) s.out_class = oc_global;
         else if (!(settings.local_level <= 1 && !s.name.empty() && s.name[0] == 'L')) s.out_class = oc_local;
     });
-    int id = settings.short_names ? 1 : 2;
+    const int first_id = settings.short_names ? 1 : 2;
+    const bool own_ids = externals_need_own_ids(first_id);
+    int id = first_id;
     for (uint16_t cls : {uint16_t(oc_local), uint16_t(oc_global), uint16_t(oc_external)}) {
         if (cls == oc_local && settings.local_level == 0) continue;
+        if (cls == oc_external && own_ids) id = first_id;
         for_each_symbol([&](asm_symbol &s) {
             if (s.out_class != cls) return;
             if (cls == oc_external && id > sroff::MAX_SYMBOL_ID) asm_fatal(0, "too many symbols for the object module");
             s.id = int16_t(id);
             size_t len = s.name.size();
-            id += (!settings.short_names && len > 8) ? int((len + 7) / 8) : 1;
+            id += (!settings.short_names && len > 8 && !(cls == oc_external && own_ids)) ? int((len + 7) / 8) : 1;
             if (id > 0x7fff) id = 0x7fff;
             if (s.flags == sf_used || s.flags == (sf_used | sf_global)) {
                 directive(sroff::D_DEFINE);

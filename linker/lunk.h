@@ -64,6 +64,7 @@ struct link_settings {
     bool write_executable = true;            // "-N" clears it
     int verbose = 0;                         // "-V"
     std::vector<input_entry> inputs;
+    std::vector<std::string> response_files;
     int object_count = 0;                    // object names (not "-l" libraries)
 };
 
@@ -174,6 +175,7 @@ extern int range_error_count;
 // ---- lunk_main.cpp: command line, errors, listing ----
 [[noreturn]] void link_error(int number, int id = 0, const char *what = nullptr);
 [[noreturn]] void link_error_at(int number, const std::string &file, uint64_t position);
+[[noreturn]] void write_error(bool created);
 int lunk_main(int argc, char **argv);
 void write_module_line(const module_rec *module);
 
@@ -182,6 +184,7 @@ std::string symbol_name(const std::string &raw);
 int order_key(const std::string &name);
 void read_directive(sroff_item &item, bool skipping);
 uint64_t input_position();
+std::string input_path(const std::string &name, bool searched);
 void link_file(const std::string &name, bool library, bool startup);
 std::vector<link_section *> sections_in_order();
 

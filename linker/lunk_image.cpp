@@ -134,7 +134,7 @@ void write_piece(FILE *fp, uint64_t from, uint64_t to, int which) {
     case 2: fprintf(stdout, "UDATA section problem\n"); break;
     default: fprintf(stdout, "UDATA/BSS section problem\n"); break;
     }
-    link_error(ERR_WRITE_FILE);
+    write_error(true);
 }
 
 } // namespace
@@ -216,7 +216,7 @@ void write_executable() {
     FILE *fp = fopen(name.c_str(), "wb");
     if (!fp) {
         fprintf(stdout, "Cannot open %s for writing\n", name.c_str());
-        link_error(ERR_WRITE_FILE);
+        write_error(false);
     }
     bool has_bss = false, has_data = false;
     uint64_t bss_start = first_start_of(-3, &has_bss);
@@ -233,7 +233,7 @@ void write_executable() {
     size_t table = size_t(reloc_table_length);
     if (fwrite(program_memory + image_length, 1, table, fp) != table || fflush(fp) != 0) {
         fprintf(stdout, "Relocation Table problem\n");
-        link_error(ERR_WRITE_FILE);
+        write_error(true);
     }
     written += table;
     if (written & 1) fputc(0, fp);
@@ -245,8 +245,8 @@ void write_executable() {
         be::put32(trailer + 4, uint32_t(space));
         fwrite(trailer, 1, sizeof trailer, fp);
     }
-    bool failed = ferror(fp) != 0;
-    if (fclose(fp) != 0 || failed) link_error(ERR_WRITE_FILE);
+    bool failed = fflush(fp) != 0 || ferror(fp) != 0;
+    if (fclose(fp) != 0 || failed) write_error(true);
 }
 
 } // namespace lunk

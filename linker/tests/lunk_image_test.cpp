@@ -216,13 +216,14 @@ TEST(LunkImage, OddFieldInALibraryModuleReportsItsOwnPosition) {
 TEST(LunkImage, OutputThatCannotBeWrittenIsError10) {
     link_dir d;
     d.put("m.o", sroff_builder().module("m.o").section(TEXT).data("TT").section(DATA).data("DD").end().bytes);
+    // A failed write fails the link (status 1), like an undefined symbol.
     auto r = d.lunk({"-Onodir/x", "m.o"});
-    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Cannot open nodir/x for writing\n");
     EXPECT_EQ(r.err, "lunk: Error 10\nCannot write file correctly\n");
     if (qltest::file_exists("/dev/full")) {
         r = d.lunk({"-O/dev/full", "m.o"});
-        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err.rfind("DATA section problem: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find("lunk: Error 10\n"), std::string::npos);
     }
