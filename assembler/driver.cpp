@@ -132,6 +132,10 @@ int run(int argc, char **argv) {
     try {
         std::string text;
         {
+            // Opening a FIFO or a terminal would wait for a writer for ever.
+            std::error_code ec;
+            auto type = std::filesystem::status(settings.source_name, ec).type();
+            if (!ec && type != std::filesystem::file_type::regular) asm_fatal(0, "source is not a regular file");
             FILE *src = fopen(settings.source_name.c_str(), "rb");
             if (!src) asm_fatal(0, "can't open source file for reading");
             char buf[65536];

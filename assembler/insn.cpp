@@ -10,174 +10,190 @@ namespace {
 constexpr uint8_t B = 1, W = 2, L = 4;
 }
 
+// The instruction table. A row: the mnemonic pattern; the classes that
+// operand 1 and operand 2 may have (om_none: no operand); the sizes the
+// mnemonic's suffix may name; the encoding template; the flags: the default
+// size when the mnemonic has no suffix, and checks on operand 1 (if_quick: an
+// absolute 1 to 8, if_vector: 0 to 15, if_signed_byte: -128 to 127) and on
+// the code target (if_code_target), and if_branch on the rows that branch.
+//
+// Patterns: "$s" a size suffix (or none), "$c" a condition, "$C" a condition
+// or ra, f, t, "$d" the direction r or l. Templates build the operation word
+// from the left: "x" hex digits and "o" octal digits, "0"/"1" single bits,
+// "$s" the size code, "$c" the condition, "$d" the direction, and "%" with an
+// operand letter (lower case operand 1, upper case operand 2, or a digit
+// first): e mode and register, f register and mode, r register, q quick
+// value, k byte, v vector, L a word after the operation word, m a register
+// mask, d a branch displacement (optimisable), D a word displacement.
+//
 // Rows 4 to 161 are sorted by pattern; rows with equal patterns are
 // alternatives tried in order. Row 0 (conditional branches) and row 2 (set on
 // condition) are reached only when no other pattern matches. The rows that
 // shift by an immediate count carry the quick flag: the count field holds 1 to 8.
 // MOVEP from memory puts the data register (operand 2) in bits 9-11.
 const insn_entry insn_table[INSN_ROWS] = {
-    {"b$c$s", 0x8380, 0x0000, B | W, "x6$c%0d", 0x88},
-    {nullptr, 0, 0, 0, nullptr, 0},
-    {"s$C$s", 0x80fe, 0x0000, B, "x5$c11%0e", 0x01},
-    {nullptr, 0, 0, 0, nullptr, 0},
-    {"abcd$s", 0x0002, 0x0002, B, "xc%1ro40%r", 0x01},
-    {"abcd$s", 0x0020, 0x0020, B, "xc%1ro41%r", 0x01},
-    {"add$s", 0x0400, 0x80fe, B | W | L, "x5%q0$s%1e", 0x12},
-    {"add$s", 0x0400, 0x0001, W | L, "x5%q0$s%1e", 0x12},
-    {"add$s", 0x0400, 0x80fc, B | W | L, "x06$s%1e", 0x02},
-    {"add$s", 0x87ff, 0x0001, W, "xd%1ro3%e", 0x02},
-    {"add$s", 0x87ff, 0x0001, L, "xd%1ro7%e", 0x02},
-    {"add$s", 0x87fe, 0x0002, B | W | L, "xd%1r0$s%e", 0x02},
-    {"add$s", 0x0001, 0x0002, W | L, "xd%1r0$s%e", 0x02},
-    {"add$s", 0x0002, 0x80fc, B | W | L, "xd%r1$s%1e", 0x02},
-    {"adda$s", 0x87ff, 0x0001, W, "xd%1ro3%e", 0x02},
-    {"adda$s", 0x87ff, 0x0001, L, "xd%1ro7%e", 0x02},
-    {"addi$s", 0x0400, 0x80fe, B | W | L, "x06$s%1e", 0x02},
-    {"addq$s", 0x0400, 0x80fe, B | W | L, "x5%q0$s%1e", 0x12},
-    {"addq$s", 0x0400, 0x0001, W | L, "x5%q0$s%1e", 0x12},
-    {"addx$s", 0x0002, 0x0002, B | W | L, "xd%1r1$so0%r", 0x02},
-    {"addx$s", 0x0020, 0x0020, B | W | L, "xd%1r1$so1%r", 0x02},
-    {"and$s", 0x0400, 0x80fc, B | W | L, "x02$s%1e", 0x02},
-    {"and$s", 0x87fe, 0x0002, B | W | L, "xc%1r0$s%e", 0x02},
-    {"and$s", 0x0002, 0x80fc, B | W | L, "xc%r1$s%1e", 0x02},
-    {"and$s", 0x0400, 0x1000, B, "x023c", 0x01},
-    {"and$s", 0x0400, 0x2000, W, "x027c", 0x02},
-    {"andi$s", 0x0400, 0x80fe, B | W | L, "x02$s%1e", 0x02},
-    {"andi$s", 0x0400, 0x1000, B, "x023c", 0x01},
-    {"andi$s", 0x0400, 0x2000, W, "x027c", 0x02},
-    {"as$d$s", 0x0002, 0x0002, B | W | L, "xe%r$d$so4%1r", 0x02},
-    {"as$d$s", 0x0400, 0x0002, B | W | L, "xe%q$d$so0%1r", 0x12},
-    {"as$d$s", 0x80fc, 0x0000, W, "xeo0$d11%e", 0x02},
-    {"bchg$s", 0x0002, 0x0002, L, "x0%ro5%1e", 0x04},
-    {"bchg$s", 0x0002, 0x80fc, B, "x0%ro5%1e", 0x01},
-    {"bchg$s", 0x0400, 0x0002, L, "x0o41%1e%0L", 0x04},
-    {"bchg$s", 0x0400, 0x80fc, B, "x0o41%1e%0L", 0x01},
-    {"bclr$s", 0x0002, 0x0002, L, "x0%ro6%1e", 0x04},
-    {"bclr$s", 0x0002, 0x80fc, B, "x0%ro6%1e", 0x01},
-    {"bclr$s", 0x0400, 0x0002, L, "x0o42%1e%0L", 0x04},
-    {"bclr$s", 0x0400, 0x80fc, B, "x0o42%1e%0L", 0x01},
-    {"bra$s", 0x8380, 0x0000, B | W, "x60%d", 0x88},
-    {"bset$s", 0x0002, 0x0002, L, "x0%ro7%1e", 0x04},
-    {"bset$s", 0x0002, 0x80fc, B, "x0%ro7%1e", 0x01},
-    {"bset$s", 0x0400, 0x0002, L, "x0o43%1e%0L", 0x04},
-    {"bset$s", 0x0400, 0x80fc, B, "x0o43%1e%0L", 0x01},
-    {"bsr$s", 0x8380, 0x0000, B | W, "x61%d", 0x88},
-    {"btst$s", 0x0002, 0x0002, L, "x0%ro4%1e", 0x04},
-    {"btst$s", 0x0002, 0x83fc, B, "x0%ro4%1e", 0x01},
-    {"btst$s", 0x0400, 0x0002, L, "x0o40%1e%0L", 0x04},
-    {"btst$s", 0x0400, 0x83fc, B, "x0o40%1e%0L", 0x01},
-    {"chk$s", 0x87fe, 0x0002, W, "x4%1ro6%e", 0x02},
-    {"clr$s", 0x0001, 0x0000, W, "x9%ro3%e", 0x02},
-    {"clr$s", 0x0001, 0x0000, L, "x9%ro7%e", 0x02},
-    {"clr$s", 0x80fe, 0x0000, B | W | L, "x42$s%e", 0x02},
-    {"cmp$s", 0x87ff, 0x0001, W, "xb%1ro3%e", 0x02},
-    {"cmp$s", 0x87ff, 0x0001, L, "xb%1ro7%e", 0x02},
-    {"cmp$s", 0x0400, 0x80fc, B | W | L, "x0c$s%1e", 0x02},
-    {"cmp$s", 0x87fe, 0x0002, B | W | L, "xb%1r0$s%e", 0x02},
-    {"cmp$s", 0x0001, 0x0002, W | L, "xb%1r0$s%e", 0x02},
-    {"cmp$s", 0x0010, 0x0010, B | W | L, "xb%1r1$so1%r", 0x02},
-    {"cmpa$s", 0x87ff, 0x0001, W, "xb%1ro3%e", 0x02},
-    {"cmpa$s", 0x87ff, 0x0001, L, "xb%1ro7%e", 0x02},
-    {"cmpi$s", 0x0400, 0x80fe, B | W | L, "x0c$s%1e", 0x02},
-    {"cmpm$s", 0x0010, 0x0010, B | W | L, "xb%1r1$so1%r", 0x02},
-    {"db$C$s", 0x0002, 0x8380, W, "x5$c1x9%r%D", 0x8a},
-    {"divs$s", 0x87fe, 0x0002, W, "x8%1ro7%e", 0x02},
-    {"divu$s", 0x87fe, 0x0002, W, "x8%1ro3%e", 0x02},
-    {"eor$s", 0x0400, 0x80fe, B | W | L, "x0a$s%1e", 0x02},
-    {"eor$s", 0x0002, 0x80fe, B | W | L, "xb%r1$s%1e", 0x02},
-    {"eor$s", 0x0400, 0x1000, B, "x0a3c", 0x01},
-    {"eor$s", 0x0400, 0x2000, W, "x0a7c", 0x02},
-    {"eori$s", 0x0400, 0x80fe, B | W | L, "x0a$s%1e", 0x02},
-    {"eori$s", 0x0400, 0x1000, B, "x0a3c", 0x01},
-    {"eori$s", 0x0400, 0x2000, W, "x0a7c", 0x02},
-    {"exg$s", 0x0001, 0x0001, L, "xc%ro51%1r", 0x04},
-    {"exg$s", 0x0002, 0x0002, L, "xc%ro50%1r", 0x04},
-    {"exg$s", 0x0001, 0x0002, L, "xc%1ro61%r", 0x04},
-    {"exg$s", 0x0002, 0x0001, L, "xc%ro61%1r", 0x04},
-    {"ext$s", 0x0002, 0x0000, W, "x4o420%r", 0x02},
-    {"ext$s", 0x0002, 0x0000, L, "x4o430%r", 0x04},
-    {"jmp$s", 0x83cc, 0x0000, 0, "x4o73%e", 0x08},
-    {"jsr$s", 0x8380, 0x0000, B | W, "x61%d", 0x88},
-    {"jsr$s", 0x83cc, 0x0000, 0, "x4o72%e", 0x08},
-    {"lea$s", 0x83cc, 0x0001, L, "x4%1ro7%e", 0x04},
-    {"link", 0x0001, 0x0400, 0, "x4o712%r%L", 0x00},
-    {"ls$d$s", 0x0002, 0x0002, B | W | L, "xe%r$d$so5%1r", 0x02},
-    {"ls$d$s", 0x0400, 0x0002, B | W | L, "xe%q$d$so1%1r", 0x12},
-    {"ls$d$s", 0x80fc, 0x0000, W, "xeo1$d11%e", 0x02},
-    {"move$s", 0x0400, 0x0002, L, "x7%1r0%k", 0x44},
-    {"move$s", 0x87ff, 0x0001, W, "x3%1ro1%e", 0x02},
-    {"move$s", 0x87ff, 0x0001, L, "x2%1ro1%e", 0x04},
-    {"move$s", 0x87fe, 0x80fe, W, "x3%1f%e", 0x02},
-    {"move$s", 0x87fe, 0x80fe, L, "x2%1f%e", 0x04},
-    {"move$s", 0x87fe, 0x80fe, B, "x1%1f%e", 0x01},
-    {"move$s", 0x0001, 0x80fe, W, "x3%1f%e", 0x02},
-    {"move$s", 0x0001, 0x80fe, L, "x2%1f%e", 0x04},
-    {"move$s", 0x87fe, 0x1000, W, "x4o23%e", 0x02},
-    {"move$s", 0x87fe, 0x2000, W, "x4o33%e", 0x02},
-    {"move$s", 0x2000, 0x80fe, W, "x4o03%1e", 0x02},
-    {"move$s", 0x0800, 0x0001, L, "x4o715%1r", 0x04},
-    {"move$s", 0x0001, 0x0800, L, "x4o714%r", 0x04},
-    {"movea$s", 0x87ff, 0x0001, W, "x3%1ro1%e", 0x02},
-    {"movea$s", 0x87ff, 0x0001, L, "x2%1ro1%e", 0x04},
-    {"movem$s", 0x4003, 0x80ec, W, "x4o42%1e%m", 0x02},
-    {"movem$s", 0x4003, 0x80ec, L, "x4o43%1e%m", 0x04},
-    {"movem$s", 0x83dc, 0x4003, W, "x4o62%e%1m", 0x02},
-    {"movem$s", 0x83dc, 0x4003, L, "x4o63%e%1m", 0x04},
-    {"movep$s", 0x0002, 0x0008, W, "x0%ro61%1r", 0x02},
-    {"movep$s", 0x0002, 0x0008, L, "x0%ro71%1r", 0x04},
-    {"movep$s", 0x0008, 0x0002, W, "x0%1ro41%r", 0x02},
-    {"movep$s", 0x0008, 0x0002, L, "x0%1ro51%r", 0x04},
-    {"moveq$s", 0x0400, 0x0002, L, "x7%1r0%k", 0x44},
-    {"muls$s", 0x87fe, 0x0002, W, "xc%1ro7%e", 0x02},
-    {"mulu$s", 0x87fe, 0x0002, W, "xc%1ro3%e", 0x02},
-    {"nbcd$s", 0x80fe, 0x0000, B, "x4o40%e", 0x01},
-    {"neg$s", 0x80fe, 0x0000, B | W | L, "x44$s%e", 0x02},
-    {"negx$s", 0x80fe, 0x0000, B | W | L, "x40$s%e", 0x02},
-    {"nop", 0x0000, 0x0000, 0, "x4e71", 0x00},
-    {"not$s", 0x80fe, 0x0000, B | W | L, "x46$s%e", 0x02},
-    {"or$s", 0x0400, 0x80fc, B | W | L, "x00$s%1e", 0x02},
-    {"or$s", 0x87fe, 0x0002, B | W | L, "x8%1r0$s%e", 0x02},
-    {"or$s", 0x0002, 0x80fc, B | W | L, "x8%r1$s%1e", 0x02},
-    {"or$s", 0x0400, 0x1000, B, "x003c", 0x01},
-    {"or$s", 0x0400, 0x2000, W, "x007c", 0x02},
-    {"ori$s", 0x0400, 0x80fe, B | W | L, "x00$s%1e", 0x02},
-    {"ori$s", 0x0400, 0x1000, B, "x003c", 0x01},
-    {"ori$s", 0x0400, 0x2000, W, "x007c", 0x02},
-    {"pea$s", 0x83cc, 0x0000, L, "x4o41%e", 0x04},
-    {"reset", 0x0000, 0x0000, 0, "x4e70", 0x00},
-    {"ro$d$s", 0x0002, 0x0002, B | W | L, "xe%r$d$so7%1r", 0x02},
-    {"ro$d$s", 0x0400, 0x0002, B | W | L, "xe%q$d$so3%1r", 0x12},
-    {"ro$d$s", 0x80fc, 0x0000, W, "xeo3$d11%e", 0x02},
-    {"rox$d$s", 0x0002, 0x0002, B | W | L, "xe%r$d$so6%1r", 0x02},
-    {"rox$d$s", 0x0400, 0x0002, B | W | L, "xe%q$d$so2%1r", 0x12},
-    {"rox$d$s", 0x80fc, 0x0000, W, "xeo2$d11%e", 0x02},
-    {"rte", 0x0000, 0x0000, 0, "x4e73", 0x00},
-    {"rtr", 0x0000, 0x0000, 0, "x4e77", 0x00},
-    {"rts", 0x0000, 0x0000, 0, "x4e75", 0x00},
-    {"sbcd$s", 0x0002, 0x0002, B, "x8%1ro40%r", 0x01},
-    {"sbcd$s", 0x0020, 0x0020, B, "x8%1ro41%r", 0x01},
-    {"stop", 0x0400, 0x0000, 0, "x4e72", 0x00},
-    {"sub$s", 0x0400, 0x80fe, B | W | L, "x5%q1$s%1e", 0x12},
-    {"sub$s", 0x0400, 0x0001, W | L, "x5%q1$s%1e", 0x12},
-    {"sub$s", 0x87ff, 0x0001, W, "x9%1ro3%e", 0x02},
-    {"sub$s", 0x87ff, 0x0001, L, "x9%1ro7%e", 0x04},
-    {"sub$s", 0x0400, 0x80fc, B | W | L, "x04$s%1e", 0x02},
-    {"sub$s", 0x87fe, 0x0002, B | W | L, "x9%1r0$s%e", 0x02},
-    {"sub$s", 0x0001, 0x0002, W | L, "x9%1r0$s%e", 0x02},
-    {"sub$s", 0x0002, 0x80fc, B | W | L, "x9%r1$s%1e", 0x02},
-    {"suba$s", 0x87ff, 0x0001, W, "x9%1ro3%e", 0x02},
-    {"suba$s", 0x87ff, 0x0001, L, "x9%1ro7%e", 0x04},
-    {"subi$s", 0x0400, 0x80fe, B | W | L, "x04$s%1e", 0x02},
-    {"subq$s", 0x0400, 0x80fe, B | W | L, "x5%q1$s%1e", 0x12},
-    {"subq$s", 0x0400, 0x0001, W | L, "x5%q1$s%1e", 0x12},
-    {"subx$s", 0x0002, 0x0002, B | W | L, "x9%1r1$so0%r", 0x02},
-    {"subx$s", 0x0020, 0x0020, B | W | L, "x9%1r1$so1%r", 0x02},
-    {"swap$s", 0x0002, 0x0000, W, "x4o410%r", 0x02},
-    {"tas$s", 0x80fe, 0x0000, B, "x4o53%e", 0x01},
-    {"trap", 0x0400, 0x0000, 0, "x4e4%v", 0x20},
-    {"trapv", 0x0000, 0x0000, 0, "x4e76", 0x00},
-    {"tst$s", 0x80fe, 0x0000, B | W | L, "x4a$s%e", 0x02},
-    {"unlk", 0x0001, 0x0000, 0, "x4o713%r", 0x00},
+    {"b$c$s", om_branch_target, om_none, B | W, "x6$c%0d", if_code_target | if_branch},
+    {nullptr, om_none, om_none, 0, nullptr, 0},
+    {"s$C$s", om_data_alterable, om_none, B, "x5$c11%0e", B},
+    {nullptr, om_none, om_none, 0, nullptr, 0},
+    {"abcd$s", oc_dreg, oc_dreg, B, "xc%1ro40%r", B},
+    {"abcd$s", oc_predec, oc_predec, B, "xc%1ro41%r", B},
+    {"add$s", oc_immediate, om_data_alterable, B | W | L, "x5%q0$s%1e", W | if_quick},
+    {"add$s", oc_immediate, oc_areg, W | L, "x5%q0$s%1e", W | if_quick},
+    {"add$s", oc_immediate, om_memory_alterable, B | W | L, "x06$s%1e", W},
+    {"add$s", om_all, oc_areg, W, "xd%1ro3%e", W},
+    {"add$s", om_all, oc_areg, L, "xd%1ro7%e", W},
+    {"add$s", om_not_areg, oc_dreg, B | W | L, "xd%1r0$s%e", W},
+    {"add$s", oc_areg, oc_dreg, W | L, "xd%1r0$s%e", W},
+    {"add$s", oc_dreg, om_memory_alterable, B | W | L, "xd%r1$s%1e", W},
+    {"adda$s", om_all, oc_areg, W, "xd%1ro3%e", W},
+    {"adda$s", om_all, oc_areg, L, "xd%1ro7%e", W},
+    {"addi$s", oc_immediate, om_data_alterable, B | W | L, "x06$s%1e", W},
+    {"addq$s", oc_immediate, om_data_alterable, B | W | L, "x5%q0$s%1e", W | if_quick},
+    {"addq$s", oc_immediate, oc_areg, W | L, "x5%q0$s%1e", W | if_quick},
+    {"addx$s", oc_dreg, oc_dreg, B | W | L, "xd%1r1$so0%r", W},
+    {"addx$s", oc_predec, oc_predec, B | W | L, "xd%1r1$so1%r", W},
+    {"and$s", oc_immediate, om_memory_alterable, B | W | L, "x02$s%1e", W},
+    {"and$s", om_not_areg, oc_dreg, B | W | L, "xc%1r0$s%e", W},
+    {"and$s", oc_dreg, om_memory_alterable, B | W | L, "xc%r1$s%1e", W},
+    {"and$s", oc_immediate, oc_ccr, B, "x023c", B},
+    {"and$s", oc_immediate, oc_sr, W, "x027c", W},
+    {"andi$s", oc_immediate, om_data_alterable, B | W | L, "x02$s%1e", W},
+    {"andi$s", oc_immediate, oc_ccr, B, "x023c", B},
+    {"andi$s", oc_immediate, oc_sr, W, "x027c", W},
+    {"as$d$s", oc_dreg, oc_dreg, B | W | L, "xe%r$d$so4%1r", W},
+    {"as$d$s", oc_immediate, oc_dreg, B | W | L, "xe%q$d$so0%1r", W | if_quick},
+    {"as$d$s", om_memory_alterable, om_none, W, "xeo0$d11%e", W},
+    {"bchg$s", oc_dreg, oc_dreg, L, "x0%ro5%1e", L},
+    {"bchg$s", oc_dreg, om_memory_alterable, B, "x0%ro5%1e", B},
+    {"bchg$s", oc_immediate, oc_dreg, L, "x0o41%1e%0L", L},
+    {"bchg$s", oc_immediate, om_memory_alterable, B, "x0o41%1e%0L", B},
+    {"bclr$s", oc_dreg, oc_dreg, L, "x0%ro6%1e", L},
+    {"bclr$s", oc_dreg, om_memory_alterable, B, "x0%ro6%1e", B},
+    {"bclr$s", oc_immediate, oc_dreg, L, "x0o42%1e%0L", L},
+    {"bclr$s", oc_immediate, om_memory_alterable, B, "x0o42%1e%0L", B},
+    {"bra$s", om_branch_target, om_none, B | W, "x60%d", if_code_target | if_branch},
+    {"bset$s", oc_dreg, oc_dreg, L, "x0%ro7%1e", L},
+    {"bset$s", oc_dreg, om_memory_alterable, B, "x0%ro7%1e", B},
+    {"bset$s", oc_immediate, oc_dreg, L, "x0o43%1e%0L", L},
+    {"bset$s", oc_immediate, om_memory_alterable, B, "x0o43%1e%0L", B},
+    {"bsr$s", om_branch_target, om_none, B | W, "x61%d", if_code_target | if_branch},
+    {"btst$s", oc_dreg, oc_dreg, L, "x0%ro4%1e", L},
+    {"btst$s", oc_dreg, om_memory, B, "x0%ro4%1e", B},
+    {"btst$s", oc_immediate, oc_dreg, L, "x0o40%1e%0L", L},
+    {"btst$s", oc_immediate, om_memory, B, "x0o40%1e%0L", B},
+    {"chk$s", om_not_areg, oc_dreg, W, "x4%1ro6%e", W},
+    {"clr$s", oc_areg, om_none, W, "x9%ro3%e", W},
+    {"clr$s", oc_areg, om_none, L, "x9%ro7%e", W},
+    {"clr$s", om_data_alterable, om_none, B | W | L, "x42$s%e", W},
+    {"cmp$s", om_all, oc_areg, W, "xb%1ro3%e", W},
+    {"cmp$s", om_all, oc_areg, L, "xb%1ro7%e", W},
+    {"cmp$s", oc_immediate, om_memory_alterable, B | W | L, "x0c$s%1e", W},
+    {"cmp$s", om_not_areg, oc_dreg, B | W | L, "xb%1r0$s%e", W},
+    {"cmp$s", oc_areg, oc_dreg, W | L, "xb%1r0$s%e", W},
+    {"cmp$s", oc_postinc, oc_postinc, B | W | L, "xb%1r1$so1%r", W},
+    {"cmpa$s", om_all, oc_areg, W, "xb%1ro3%e", W},
+    {"cmpa$s", om_all, oc_areg, L, "xb%1ro7%e", W},
+    {"cmpi$s", oc_immediate, om_data_alterable, B | W | L, "x0c$s%1e", W},
+    {"cmpm$s", oc_postinc, oc_postinc, B | W | L, "xb%1r1$so1%r", W},
+    {"db$C$s", oc_dreg, om_branch_target, W, "x5$c1x9%r%D", W | if_code_target | if_branch},
+    {"divs$s", om_not_areg, oc_dreg, W, "x8%1ro7%e", W},
+    {"divu$s", om_not_areg, oc_dreg, W, "x8%1ro3%e", W},
+    {"eor$s", oc_immediate, om_data_alterable, B | W | L, "x0a$s%1e", W},
+    {"eor$s", oc_dreg, om_data_alterable, B | W | L, "xb%r1$s%1e", W},
+    {"eor$s", oc_immediate, oc_ccr, B, "x0a3c", B},
+    {"eor$s", oc_immediate, oc_sr, W, "x0a7c", W},
+    {"eori$s", oc_immediate, om_data_alterable, B | W | L, "x0a$s%1e", W},
+    {"eori$s", oc_immediate, oc_ccr, B, "x0a3c", B},
+    {"eori$s", oc_immediate, oc_sr, W, "x0a7c", W},
+    {"exg$s", oc_areg, oc_areg, L, "xc%ro51%1r", L},
+    {"exg$s", oc_dreg, oc_dreg, L, "xc%ro50%1r", L},
+    {"exg$s", oc_areg, oc_dreg, L, "xc%1ro61%r", L},
+    {"exg$s", oc_dreg, oc_areg, L, "xc%ro61%1r", L},
+    {"ext$s", oc_dreg, om_none, W, "x4o420%r", W},
+    {"ext$s", oc_dreg, om_none, L, "x4o430%r", L},
+    {"jmp$s", om_control, om_none, 0, "x4o73%e", if_code_target},
+    {"jsr$s", om_branch_target, om_none, B | W, "x61%d", if_code_target | if_branch},
+    {"jsr$s", om_control, om_none, 0, "x4o72%e", if_code_target},
+    {"lea$s", om_control, oc_areg, L, "x4%1ro7%e", L},
+    {"link", oc_areg, oc_immediate, 0, "x4o712%r%L", 0},
+    {"ls$d$s", oc_dreg, oc_dreg, B | W | L, "xe%r$d$so5%1r", W},
+    {"ls$d$s", oc_immediate, oc_dreg, B | W | L, "xe%q$d$so1%1r", W | if_quick},
+    {"ls$d$s", om_memory_alterable, om_none, W, "xeo1$d11%e", W},
+    {"move$s", oc_immediate, oc_dreg, L, "x7%1r0%k", L | if_signed_byte},
+    {"move$s", om_all, oc_areg, W, "x3%1ro1%e", W},
+    {"move$s", om_all, oc_areg, L, "x2%1ro1%e", L},
+    {"move$s", om_not_areg, om_data_alterable, W, "x3%1f%e", W},
+    {"move$s", om_not_areg, om_data_alterable, L, "x2%1f%e", L},
+    {"move$s", om_not_areg, om_data_alterable, B, "x1%1f%e", B},
+    {"move$s", oc_areg, om_data_alterable, W, "x3%1f%e", W},
+    {"move$s", oc_areg, om_data_alterable, L, "x2%1f%e", L},
+    {"move$s", om_not_areg, oc_ccr, W, "x4o23%e", W},
+    {"move$s", om_not_areg, oc_sr, W, "x4o33%e", W},
+    {"move$s", oc_sr, om_data_alterable, W, "x4o03%1e", W},
+    {"move$s", oc_usp, oc_areg, L, "x4o715%1r", L},
+    {"move$s", oc_areg, oc_usp, L, "x4o714%r", L},
+    {"movea$s", om_all, oc_areg, W, "x3%1ro1%e", W},
+    {"movea$s", om_all, oc_areg, L, "x2%1ro1%e", L},
+    {"movem$s", om_register_list, om_movem_dst, W, "x4o42%1e%m", W},
+    {"movem$s", om_register_list, om_movem_dst, L, "x4o43%1e%m", L},
+    {"movem$s", om_movem_src, om_register_list, W, "x4o62%e%1m", W},
+    {"movem$s", om_movem_src, om_register_list, L, "x4o63%e%1m", L},
+    {"movep$s", oc_dreg, oc_disp, W, "x0%ro61%1r", W},
+    {"movep$s", oc_dreg, oc_disp, L, "x0%ro71%1r", L},
+    {"movep$s", oc_disp, oc_dreg, W, "x0%1ro41%r", W},
+    {"movep$s", oc_disp, oc_dreg, L, "x0%1ro51%r", L},
+    {"moveq$s", oc_immediate, oc_dreg, L, "x7%1r0%k", L | if_signed_byte},
+    {"muls$s", om_not_areg, oc_dreg, W, "xc%1ro7%e", W},
+    {"mulu$s", om_not_areg, oc_dreg, W, "xc%1ro3%e", W},
+    {"nbcd$s", om_data_alterable, om_none, B, "x4o40%e", B},
+    {"neg$s", om_data_alterable, om_none, B | W | L, "x44$s%e", W},
+    {"negx$s", om_data_alterable, om_none, B | W | L, "x40$s%e", W},
+    {"nop", om_none, om_none, 0, "x4e71", 0},
+    {"not$s", om_data_alterable, om_none, B | W | L, "x46$s%e", W},
+    {"or$s", oc_immediate, om_memory_alterable, B | W | L, "x00$s%1e", W},
+    {"or$s", om_not_areg, oc_dreg, B | W | L, "x8%1r0$s%e", W},
+    {"or$s", oc_dreg, om_memory_alterable, B | W | L, "x8%r1$s%1e", W},
+    {"or$s", oc_immediate, oc_ccr, B, "x003c", B},
+    {"or$s", oc_immediate, oc_sr, W, "x007c", W},
+    {"ori$s", oc_immediate, om_data_alterable, B | W | L, "x00$s%1e", W},
+    {"ori$s", oc_immediate, oc_ccr, B, "x003c", B},
+    {"ori$s", oc_immediate, oc_sr, W, "x007c", W},
+    {"pea$s", om_control, om_none, L, "x4o41%e", L},
+    {"reset", om_none, om_none, 0, "x4e70", 0},
+    {"ro$d$s", oc_dreg, oc_dreg, B | W | L, "xe%r$d$so7%1r", W},
+    {"ro$d$s", oc_immediate, oc_dreg, B | W | L, "xe%q$d$so3%1r", W | if_quick},
+    {"ro$d$s", om_memory_alterable, om_none, W, "xeo3$d11%e", W},
+    {"rox$d$s", oc_dreg, oc_dreg, B | W | L, "xe%r$d$so6%1r", W},
+    {"rox$d$s", oc_immediate, oc_dreg, B | W | L, "xe%q$d$so2%1r", W | if_quick},
+    {"rox$d$s", om_memory_alterable, om_none, W, "xeo2$d11%e", W},
+    {"rte", om_none, om_none, 0, "x4e73", 0},
+    {"rtr", om_none, om_none, 0, "x4e77", 0},
+    {"rts", om_none, om_none, 0, "x4e75", 0},
+    {"sbcd$s", oc_dreg, oc_dreg, B, "x8%1ro40%r", B},
+    {"sbcd$s", oc_predec, oc_predec, B, "x8%1ro41%r", B},
+    {"stop", oc_immediate, om_none, 0, "x4e72", 0},
+    {"sub$s", oc_immediate, om_data_alterable, B | W | L, "x5%q1$s%1e", W | if_quick},
+    {"sub$s", oc_immediate, oc_areg, W | L, "x5%q1$s%1e", W | if_quick},
+    {"sub$s", om_all, oc_areg, W, "x9%1ro3%e", W},
+    {"sub$s", om_all, oc_areg, L, "x9%1ro7%e", L},
+    {"sub$s", oc_immediate, om_memory_alterable, B | W | L, "x04$s%1e", W},
+    {"sub$s", om_not_areg, oc_dreg, B | W | L, "x9%1r0$s%e", W},
+    {"sub$s", oc_areg, oc_dreg, W | L, "x9%1r0$s%e", W},
+    {"sub$s", oc_dreg, om_memory_alterable, B | W | L, "x9%r1$s%1e", W},
+    {"suba$s", om_all, oc_areg, W, "x9%1ro3%e", W},
+    {"suba$s", om_all, oc_areg, L, "x9%1ro7%e", L},
+    {"subi$s", oc_immediate, om_data_alterable, B | W | L, "x04$s%1e", W},
+    {"subq$s", oc_immediate, om_data_alterable, B | W | L, "x5%q1$s%1e", W | if_quick},
+    {"subq$s", oc_immediate, oc_areg, W | L, "x5%q1$s%1e", W | if_quick},
+    {"subx$s", oc_dreg, oc_dreg, B | W | L, "x9%1r1$so0%r", W},
+    {"subx$s", oc_predec, oc_predec, B | W | L, "x9%1r1$so1%r", W},
+    {"swap$s", oc_dreg, om_none, W, "x4o410%r", W},
+    {"tas$s", om_data_alterable, om_none, B, "x4o53%e", B},
+    {"trap", oc_immediate, om_none, 0, "x4e4%v", if_vector},
+    {"trapv", om_none, om_none, 0, "x4e76", 0},
+    {"tst$s", om_data_alterable, om_none, B | W | L, "x4a$s%e", W},
+    {"unlk", oc_areg, om_none, 0, "x4o713%r", 0},
 };
 
 // ---------------------------------------------------------------- mnemonic lookup
@@ -276,10 +292,15 @@ bool lookup_instruction(std::string_view lower_name, insn_ref &ref) {
 
 namespace {
 
-expr_value operand_expression() {
+// The expression of an operand into its symbol (the minuend of a symbol
+// difference), subtrahend and constant. A difference stays symbolic: it is
+// worked out when the object is written, or by the linker when one of its
+// symbols lies outside the module or in another section.
+void operand_expression(asm_operand &op) {
     expr_value v = asm_expression();
-    if (diff_marker.set) asm_line_error("illegal use of symbol in expression");
-    return v;
+    op.sym = diff_marker.set ? diff_marker.minuend : v.sym;
+    op.sub = diff_marker.set ? diff_marker.subtrahend : nullptr;
+    op.value = v.con;
 }
 
 void expect_rparen() {
@@ -355,10 +376,8 @@ void parse_operand(asm_operand &op) {
         return;
     case tk_hash: {
         next_token();
-        expr_value v = operand_expression();
+        operand_expression(op);
         op.cls = oc_immediate;
-        op.sym = v.sym;
-        op.value = v.con;
         return;
     }
     case tk_special_reg:
@@ -390,11 +409,9 @@ void parse_operand(asm_operand &op) {
         }
         tok = minus;
     }
-    expr_value v = operand_expression();
-    op.sym = v.sym;
-    op.value = v.con;
+    operand_expression(op);
     if (tok.kind != tk_lparen) {
-        op.cls = (short_symbol || (!v.sym && v.con >= -32768 && v.con <= 32767)) ? oc_abs_short : oc_abs_long;
+        op.cls = (short_symbol || (!op.sym && op.value >= -32768 && op.value <= 32767)) ? oc_abs_short : oc_abs_long;
         return;
     }
     next_token();
@@ -455,7 +472,7 @@ bool code_target_ok(const asm_operand &t) {
     if (t.cls == oc_disp || t.cls == oc_index)
         return !(t.sym && (t.sym->flags & (sf_data | sf_bss)));
     if (t.cls == oc_abs_long)
-        return t.sym && (!is_defined(t.sym) || (t.sym->flags & sf_text));
+        return t.sym && !t.sub && (!is_defined(t.sym) || (t.sym->flags & sf_text));
     return true;
 }
 
@@ -477,7 +494,7 @@ bool row_accepts(int row, int size, int nops, const asm_operand *ops, bool optim
     const asm_operand &target = (nops >= 2 && ops[0].cls == oc_dreg) ? ops[1] : ops[0];
     if ((e.flags & if_code_target) && !code_target_ok(target)) return false;
     // A branch needs a symbolic target; an indexed one cannot be expressed.
-    if ((e.flags & if_branch) && (!target.sym || target.cls == oc_pc_index)) return false;
+    if ((e.flags & if_branch) && (!target.sym || target.sub || target.cls == oc_pc_index)) return false;
     return true;
 }
 
@@ -526,6 +543,18 @@ struct encoder {
         }
     }
 
+    // A field holding the operand's value: constant and symbol, or a symbol
+    // difference (a displacement is range-checked as signed when the linker
+    // works it out).
+    void value_item(uint8_t bits, const asm_operand &op, bool displacement) {
+        if (!op.sub) {
+            emit(bits, ik_data, op.value, op.sym);
+            return;
+        }
+        symdiffs.push_back({op.sym, op.sub, op.value});
+        emit(bits, ik_symdiff, int32_t(symdiffs.size() - 1), nullptr, displacement ? 1 : 0);
+    }
+
     void pcrel16(const asm_operand &op) {
         emit(16, ik_pcrel, op.value, op.sym, uint8_t(location - start));
     }
@@ -562,7 +591,7 @@ struct encoder {
             break;
         case 'L':
             end_word();
-            emit(16, ik_data, op.value, op.sym);
+            value_item(16, op, false);
             if (op.cls == oc_immediate && which == 0) imm_pending = false;
             break;
         case 'm': {
@@ -608,21 +637,25 @@ struct encoder {
     void extension(const asm_operand &op) {
         if (!op.marked) return;
         uint32_t brief = (op.index & 15u) * 16 + ((op.index & 0x10) ? 8 : 0);
+        // A symbol difference is the displacement itself, also in the pc
+        // forms; a single symbol there is the target the displacement reaches.
         switch (op.cls) {
-        case oc_disp: emit(16, ik_data, op.value, op.sym); break;
+        case oc_disp: value_item(16, op, true); break;
         case oc_index:
             emit(8, ik_absolute, int32_t(brief), nullptr);
-            emit(8, ik_data, op.value, op.sym);
+            value_item(8, op, true);
             break;
-        case oc_abs_short: emit(16, ik_data, op.value, op.sym); break;
-        case oc_abs_long: emit(32, ik_data, op.value, op.sym); break;
+        case oc_abs_short: value_item(16, op, false); break;
+        case oc_abs_long: value_item(32, op, false); break;
         case oc_pc_disp:
-            if (op.sym) pcrel16(op);
+            if (op.sub) value_item(16, op, true);
+            else if (op.sym) pcrel16(op);
             else emit(16, ik_absolute, op.value, nullptr);
             break;
         case oc_pc_index:
             emit(8, ik_absolute, int32_t(brief), nullptr);
-            if (op.sym) emit(8, ik_pcrel, op.value, op.sym, uint8_t(location - 1 - start));
+            if (op.sub) value_item(8, op, true);
+            else if (op.sym) emit(8, ik_pcrel, op.value, op.sym, uint8_t(location - 1 - start));
             else emit(8, ik_absolute, op.value, nullptr);
             break;
         default: break;
@@ -666,11 +699,9 @@ struct encoder {
             const asm_operand &op = ops[0];
             if (size == 1) {
                 emit(8, ik_absolute, 0, nullptr);
-                emit(8, ik_data, op.value, op.sym);
-            } else if (size == 4) {
-                emit(32, ik_data, op.value, op.sym);
+                value_item(8, op, false);
             } else {
-                emit(16, ik_data, op.value, op.sym);
+                value_item(size == 4 ? 32 : 16, op, false);
             }
         }
         if (nops >= 1) extension(ops[0]);

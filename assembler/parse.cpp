@@ -56,7 +56,6 @@ asm_symbol *lookup_symbol(std::string_view name) {
     asm_symbol *&head = hash_table[h & (HASH_BUCKETS - 1)];
     for (asm_symbol *s = head; s; s = s->chain)
         if (s->hash == h && s->name == name) return s;
-    if (symbol_count == size_t(SYMBOL_BLOCK) * MAX_SYMBOL_BLOCKS) asm_fatal(0, "symbol table full");
     if (symbol_count % SYMBOL_BLOCK == 0) symbol_blocks.push_back(std::make_unique<asm_symbol[]>(SYMBOL_BLOCK));
     asm_symbol *s = &symbol_blocks.back()[symbol_count % SYMBOL_BLOCK];
     ++symbol_count;

@@ -103,8 +103,7 @@ struct asm_symbol {
     uint32_t branches_before = 0;  // branch optimisation: branches at or below the value
 };
 
-constexpr int SYMBOL_BLOCK = 128;
-constexpr int MAX_SYMBOL_BLOCKS = 128;
+constexpr int SYMBOL_BLOCK = 128;   // symbols are allocated in blocks; there is no limit
 
 inline bool is_defined(const asm_symbol *s) { return (s->flags & (sf_equate | sf_section_bits)) != 0; }
 
@@ -124,7 +123,8 @@ enum item_kind : uint8_t {
 struct emit_item {
     uint8_t bits = 0;      // 8, 16, 32; 0 for a fill
     uint8_t kind = ik_absolute;
-    uint8_t pc_base = 0;   // pc-relative: offset of the displacement's base from the instruction
+    uint8_t pc_base = 0;   // pc-relative: offset of the displacement's base from the instruction;
+                           // symbol difference: 1 when the field is a signed displacement
     asm_symbol *sym = nullptr;
     int32_t value = 0;
 };
@@ -182,11 +182,40 @@ enum operand_class : uint16_t {
     oc_reglist_value = 0x4003,
 };
 
+// Operand masks of the instruction table: the set of classes a row accepts
+// for an operand. A row's operand must have its one class bit in the mask.
+enum operand_mask : uint16_t {
+    om_none = 0,   // the operand must be absent
+    // data alterable: Dn, (An), d(An), (An)+, -(An), d(An,Xn), absolute short and long
+    om_data_alterable = oc_dreg | oc_ind | oc_disp | oc_postinc | oc_predec | oc_index | oc_abs_short | oc_abs_long,
+    // memory alterable: the same without Dn
+    om_memory_alterable = om_data_alterable & ~oc_dreg,
+    // every mode but An: the data alterable ones, both pc forms and the immediate
+    om_not_areg = om_data_alterable | oc_pc_disp | oc_pc_index | oc_immediate,
+    om_all = om_not_areg | oc_areg,
+    // all memory modes but the immediate
+    om_memory = om_memory_alterable | oc_pc_disp | oc_pc_index,
+    // control: (An), d(An), d(An,Xn), absolute, both pc forms
+    om_control = oc_ind | oc_disp | oc_index | oc_abs_short | oc_abs_long | oc_pc_disp | oc_pc_index,
+    // MOVEM destinations: (An), d(An), -(An), d(An,Xn), absolute
+    om_movem_dst = oc_ind | oc_disp | oc_predec | oc_index | oc_abs_short | oc_abs_long,
+    // MOVEM sources: (An), d(An), (An)+, d(An,Xn), absolute, both pc forms
+    om_movem_src = om_control | oc_postinc,
+    // branch targets: absolute short and long, both pc forms
+    om_branch_target = oc_abs_short | oc_abs_long | oc_pc_disp | oc_pc_index,
+    // a register list, or a single data or address register
+    om_register_list = oc_reglist_value,
+};
+static_assert(om_all == 0x87ff && om_not_areg == 0x87fe && om_data_alterable == 0x80fe &&
+              om_memory_alterable == 0x80fc && om_control == 0x83cc && om_memory == 0x83fc &&
+              om_movem_dst == 0x80ec && om_movem_src == 0x83dc && om_branch_target == 0x8380);
+
 struct asm_operand {
     uint16_t cls = 0;
     uint8_t reg = 0;
     uint8_t index = 0;       // index register 0-15, plus 0x10 when long
-    asm_symbol *sym = nullptr;
+    asm_symbol *sym = nullptr;   // the symbol, or the minuend of a difference
+    asm_symbol *sub = nullptr;   // the subtrahend of a symbol difference
     int32_t value = 0;
     bool marked = false;     // needs extension items
 };

@@ -45,6 +45,28 @@ std::string_view written_name(const asm_symbol &s) {
     return n;
 }
 
+// Ids count through the written symbols, locals and globals first, though
+// only external references carry theirs in the module. When that count
+// would take an external reference past the last id the format allows, the
+// externals are numbered on their own from the first id instead, so that a
+// module with many labels of its own still holds 1,498 external references.
+bool externals_need_own_ids(int first_id) {
+    auto step = [](const asm_symbol &s) -> uint64_t {
+        size_t len = s.name.size();
+        return (!settings.short_names && len > 8) ? (len + 7) / 8 : 1;
+    };
+    uint64_t id = uint64_t(first_id), last_external = 0;
+    for_each_symbol([&](const asm_symbol &s) {
+        if (s.out_class == oc_global || (s.out_class == oc_local && settings.local_level > 0)) id += step(s);
+    });
+    for_each_symbol([&](const asm_symbol &s) {
+        if (s.out_class != oc_external) return;
+        last_external = id;
+        id += step(s);
+    });
+    return last_external > uint64_t(sroff::MAX_SYMBOL_ID);
+}
+
 // Output classes, ids and the XDEF and DEFINE records.
 void write_symbols() {
     for_each_symbol([](asm_symbol &s) {
@@ -54,15 +76,18 @@ void write_symbols() {
         else if (s.flags & sf_global) s.out_class = oc_global;
         else if (!(settings.local_level <= 1 && !s.name.empty() && s.name[0] == 'L')) s.out_class = oc_local;
     });
-    int id = settings.short_names ? 1 : 2;
+    const int first_id = settings.short_names ? 1 : 2;
+    const bool own_ids = externals_need_own_ids(first_id);
+    int id = first_id;
     for (uint16_t cls : {uint16_t(oc_local), uint16_t(oc_global), uint16_t(oc_external)}) {
         if (cls == oc_local && settings.local_level == 0) continue;
+        if (cls == oc_external && own_ids) id = first_id;
         for_each_symbol([&](asm_symbol &s) {
             if (s.out_class != cls) return;
             if (cls == oc_external && id > sroff::MAX_SYMBOL_ID) asm_fatal(0, "too many symbols for the object module");
             s.id = int16_t(id);
             size_t len = s.name.size();
-            id += (!settings.short_names && len > 8) ? int((len + 7) / 8) : 1;
+            id += (!settings.short_names && len > 8 && !(cls == oc_external && own_ids)) ? int((len + 7) / 8) : 1;
             if (id > 0x7fff) id = 0x7fff;
             if (s.flags == sf_used || s.flags == (sf_used | sf_global)) {
                 directive(sroff::D_DEFINE);
@@ -82,6 +107,51 @@ void write_symbols() {
 
 int32_t symbol_value(const asm_symbol *s) { return is_defined(s) ? s->value : 0; }
 
+// A symbol difference as the linker sees it: the constant with every value
+// known here folded in, and up to two operands left for the linker.
+struct difference_ref {
+    uint32_t constant;
+    int count;
+    uint8_t op[2];
+    int16_t id[2];
+};
+
+// Folds equates and symbols of this module's sections into the constant; a
+// symbol in a section leaves that section's id as operand, an external
+// symbol its own id. Two operands of one section cancel: the difference is
+// then known here and written as plain bytes.
+difference_ref resolve_difference(const symdiff_rec &d) {
+    difference_ref r{uint32_t(d.constant), 0, {}, {}};
+    auto take = [&r](const asm_symbol *s, uint8_t op) {
+        if (s->flags & (sf_equate | sf_section_bits)) {
+            r.constant = op == sroff::OP_PLUS ? r.constant + uint32_t(s->value) : r.constant - uint32_t(s->value);
+            if (s->flags & sf_equate) return;
+            r.id[r.count] = section_id_of(s);
+        } else {
+            r.id[r.count] = s->id;
+        }
+        r.op[r.count++] = op;
+    };
+    take(d.minuend, sroff::OP_PLUS);
+    take(d.subtrahend, sroff::OP_MINUS);
+    if (r.count == 2 && r.id[0] < 0 && r.id[0] == r.id[1]) r.count = 0;
+    return r;
+}
+
+// The XREF of a symbol difference. Its value is the same wherever the
+// program is loaded, so it is never relocated; a displacement is checked as
+// signed.
+void write_difference(const difference_ref &r, int bytes, bool displacement) {
+    directive(sroff::D_XREF);
+    be::append32(out, r.constant);
+    out += char(sroff::TRUNC_ASM | (displacement ? sroff::TRUNC_SIGNED : 0) | bytes);
+    for (int i = 0; i < r.count; ++i) {
+        out += char(r.op[i]);
+        be::append16(out, uint16_t(r.id[i]));
+    }
+    out += char(sroff::ESCAPE);
+}
+
 // The bytes of one section, with an XREF for every relocated field.
 void write_section(section_index sec, int16_t id) {
     directive(sroff::D_SECTION);
@@ -99,12 +169,12 @@ void write_section(section_index sec, int16_t id) {
         uint32_t value = uint32_t(it.value);
         bool absolute = true;
         int16_t ref_id = 0;
+        difference_ref diff{0, 0, {}, {}};
         switch (it.kind) {
         case ik_symdiff: {
-            const symdiff_rec &d = symdiffs[size_t(it.value)];
-            if (!is_defined(d.minuend) || !is_defined(d.subtrahend))
-                asm_report(0, "undefined symbol in difference");
-            value = uint32_t(symbol_value(d.minuend)) + uint32_t(d.constant) - uint32_t(symbol_value(d.subtrahend));
+            diff = resolve_difference(symdiffs[size_t(it.value)]);
+            value = diff.constant;
+            absolute = diff.count == 0;
             break;
         }
         case ik_data:
@@ -135,10 +205,13 @@ void write_section(section_index sec, int16_t id) {
             break;
         }
         if ((bytes == 2 || bytes == 4) && (loc & 1)) asm_fatal(0, "relocation alignment error");
-        if (bytes == 1 && (!absolute || (it.kind == ik_opword && (loc & 1))))
+        // A byte can hold a difference (never relocated) but no address.
+        if (bytes == 1 && ((!absolute && !diff.count) || (it.kind == ik_opword && (loc & 1))))
             asm_fatal(0, "bytes not separately relocatable");
         if (absolute) {
             data_value(value, bytes);
+        } else if (diff.count) {
+            write_difference(diff, bytes, it.pc_base != 0);
         } else if (bytes) {
             directive(sroff::D_XREF);
             be::append32(out, value);

@@ -41,6 +41,7 @@ enum link_error_number {
 
 // Exit statuses.
 constexpr int STATUS_OK = 0;
+constexpr int STATUS_FAILED = 1;   // undefined symbols, double definitions, range errors, a failed write
 constexpr int STATUS_NO_FILES = 241;
 constexpr int STATUS_FATAL = 255;
 
@@ -63,6 +64,7 @@ struct link_settings {
     bool write_executable = true;            // "-N" clears it
     int verbose = 0;                         // "-V"
     std::vector<input_entry> inputs;
+    std::vector<std::string> response_files;
     int object_count = 0;                    // object names (not "-l" libraries)
 };
 
@@ -89,6 +91,7 @@ struct xref_rec {
     uint8_t operand_count;
     uint32_t first_operand; // index into xref_operands
     uint32_t file_index;    // where the XREF was read, for error positions
+    uint32_t module_index;  // the module that holds it (index into modules)
     uint64_t file_position;
 };
 
@@ -172,6 +175,7 @@ extern int range_error_count;
 // ---- lunk_main.cpp: command line, errors, listing ----
 [[noreturn]] void link_error(int number, int id = 0, const char *what = nullptr);
 [[noreturn]] void link_error_at(int number, const std::string &file, uint64_t position);
+[[noreturn]] void write_error(bool created);
 int lunk_main(int argc, char **argv);
 void write_module_line(const module_rec *module);
 
@@ -180,6 +184,7 @@ std::string symbol_name(const std::string &raw);
 int order_key(const std::string &name);
 void read_directive(sroff_item &item, bool skipping);
 uint64_t input_position();
+std::string input_path(const std::string &name, bool searched);
 void link_file(const std::string &name, bool library, bool startup);
 std::vector<link_section *> sections_in_order();
 
@@ -187,6 +192,7 @@ std::vector<link_section *> sections_in_order();
 void layout_sections();
 void resolve_references();
 void write_executable();
+void remove_output();
 int64_t data_space();
 
 } // namespace lunk

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace lunk {
 
@@ -21,6 +23,14 @@ uint64_t first_start_of(int key, bool *found) {
     const std::vector<link_section *> &list = section_lists[-key - 1];
     *found = !list.empty();
     return list.empty() ? image_length : list.front()->start;
+}
+
+// Whether an operand stands for an address in the program (which moves with
+// the load address) rather than a number: all but absolute symbols.
+bool is_address(const xref_operand &op) {
+    if (op.kind != OPK_SYMBOL) return true;
+    const link_symbol *sym = static_cast<const link_symbol *>(op.target);
+    return !(sym->flags & SYM_DEFINED) || sym->section;
 }
 
 // The address an operand stands for (undefined symbols count as 0).
@@ -38,9 +48,10 @@ uint32_t operand_value(const xref_operand &op, uint32_t position) {
     return 0;
 }
 
-void range_error(const char *kind, const link_section *sec) {
-    fprintf(stdout, "XREF.%s-value out of range in module '%s'\n", kind,
-            sec->first_module ? sec->first_module->name.c_str() : "");
+// Names the module that holds the field (not the one that opened its
+// section, which is mostly the start-up module).
+void range_error(const char *kind, const xref_rec &r) {
+    fprintf(stdout, "XREF.%s-value out of range in module '%s'\n", kind, modules[r.module_index]->name.c_str());
     ++range_error_count;
 }
 
@@ -48,16 +59,33 @@ void range_error(const char *kind, const link_section *sec) {
     link_error_at(number, file_names[r.file_index], r.file_position);
 }
 
-// Computes and stores one field; returns whether it is relocated.
+// A relocated field gets the load address added as a long word when the
+// program starts: a narrower one would be corrupted together with its
+// neighbour, so it is refused and the link fails.
+void narrow_relocation(const link_section *sec, const xref_rec &r, uint32_t position, unsigned size) {
+    fprintf(stdout, "Relocated %u-bit field at $%X in module '%s' (section %s): only 32-bit fields can be relocated\n",
+            size * 8, unsigned(position), modules[r.module_index]->name.c_str(), sec->name.c_str());
+    ++range_error_count;
+}
+
+// Computes and stores one field; returns whether it is relocated. The
+// relocation bit is honoured only for a value that is an address: one that
+// counts one more address added than subtracted (a difference of two
+// addresses, a pc-relative displacement or an absolute symbol is the same
+// wherever the program is loaded).
 bool resolve_one(const link_section *sec, const xref_rec &r) {
     uint64_t pos64 = sec->start + r.offset;
     uint32_t position = uint32_t(pos64);
     uint32_t value = r.constant;
+    int addresses = 0;
     for (unsigned i = 0; i < r.operand_count; ++i) {
         const xref_operand &op = xref_operands[r.first_operand + i];
         uint32_t v = operand_value(op, position);
         value = op.op == OP_MINUS ? value - v : value + v;
+        if (is_address(op)) addresses += op.op == OP_MINUS ? -1 : 1;
     }
+    if (r.trunc & TRUNC_PCREL) --addresses;
+    bool relocated = (r.trunc & TRUNC_RUNTIME) && addresses != 0;
     unsigned size = r.trunc & TRUNC_SIZE_MASK;
     if (size != 1 && size != 2 && size != 4) xref_error(ERR_BINARY_FILE, r);
     if (pos64 + size > image_length) xref_error(ERR_BINARY_FILE, r);
@@ -67,23 +95,27 @@ bool resolve_one(const link_section *sec, const xref_rec &r) {
     uint8_t *field = program_memory + position;
     switch (size) {
     case 1:
-        // A relocated field is patched as a long word at run time, and an
-        // odd distance could not be told from a skip byte in the table.
-        if ((r.trunc & TRUNC_RUNTIME) && (position & 1)) xref_error(ERR_ODD_ADDRESS, r);
+        // An odd relocated position could not be told from a skip byte in
+        // the table.
+        if (relocated && (position & 1)) xref_error(ERR_ODD_ADDRESS, r);
         field[0] = uint8_t(value);
-        if (is_signed ? (sv < -128 || sv > 127) : sv > 255) range_error(is_signed ? "B" : "UB", sec);
+        if (is_signed ? (sv < -128 || sv > 127) : sv > 255) range_error(is_signed ? "B" : "UB", r);
         break;
     case 2:
         if (position & 1) xref_error(ERR_ODD_ADDRESS, r);
         be::put16(field, value);
-        if (is_signed ? (sv < -32768 || sv > 32767) : sv > 65535) range_error(is_signed ? "W" : "UW", sec);
+        if (is_signed ? (sv < -32768 || sv > 32767) : sv > 65535) range_error(is_signed ? "W" : "UW", r);
         break;
     case 4:
         if (position & 1) xref_error(ERR_ODD_ADDRESS, r);
         be::put32(field, value);
         break;
     }
-    return r.trunc & TRUNC_RUNTIME;
+    if (relocated && size != 4) {
+        narrow_relocation(sec, r, position, size);
+        return false;
+    }
+    return relocated;
 }
 
 // Appends one byte of the relocation table after the image.
@@ -102,7 +134,7 @@ void write_piece(FILE *fp, uint64_t from, uint64_t to, int which) {
     case 2: fprintf(stdout, "UDATA section problem\n"); break;
     default: fprintf(stdout, "UDATA/BSS section problem\n"); break;
     }
-    link_error(ERR_WRITE_FILE);
+    write_error(true);
 }
 
 } // namespace
@@ -170,6 +202,13 @@ int64_t data_space() {
     return x <= 0 ? 50 : ((x + 51) & ~int64_t(1));
 }
 
+// Removes the output file when it is a regular file (a device or pipe named
+// as output is left alone).
+void remove_output() {
+    struct stat st;
+    if (stat(settings.output_name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(settings.output_name.c_str());
+}
+
 // Writes code and data (not the uninitialised part), the relocation table,
 // a pad byte to an even length and the "XTcc" trailer.
 void write_executable() {
@@ -177,7 +216,7 @@ void write_executable() {
     FILE *fp = fopen(name.c_str(), "wb");
     if (!fp) {
         fprintf(stdout, "Cannot open %s for writing\n", name.c_str());
-        link_error(ERR_WRITE_FILE);
+        write_error(false);
     }
     bool has_bss = false, has_data = false;
     uint64_t bss_start = first_start_of(-3, &has_bss);
@@ -194,7 +233,7 @@ void write_executable() {
     size_t table = size_t(reloc_table_length);
     if (fwrite(program_memory + image_length, 1, table, fp) != table || fflush(fp) != 0) {
         fprintf(stdout, "Relocation Table problem\n");
-        link_error(ERR_WRITE_FILE);
+        write_error(true);
     }
     written += table;
     if (written & 1) fputc(0, fp);
@@ -206,8 +245,8 @@ void write_executable() {
         be::put32(trailer + 4, uint32_t(space));
         fwrite(trailer, 1, sizeof trailer, fp);
     }
-    bool failed = ferror(fp) != 0;
-    if (fclose(fp) != 0 || failed) link_error(ERR_WRITE_FILE);
+    bool failed = fflush(fp) != 0 || ferror(fp) != 0;
+    if (fclose(fp) != 0 || failed) write_error(true);
 }
 
 } // namespace lunk

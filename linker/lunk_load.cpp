@@ -186,6 +186,7 @@ void handle_xref(const sroff_item &it) {
     r.operand_count = uint8_t(it.operand_count);
     r.first_operand = uint32_t(xref_operands.size());
     r.file_index = uint32_t(file_names.size() - 1);
+    r.module_index = uint32_t(modules.size() - 1);
     r.file_position = input_position();
     for (int i = 0; i < it.operand_count; ++i) {
         int id = it.op_ids[i];
@@ -347,15 +348,16 @@ bool examine_module() {
     return false;
 }
 
-FILE *open_regular(const std::string &path) {
-    FILE *fp = fopen(path.c_str(), "rb");
-    if (!fp) return nullptr;
+// Only regular files are inputs: a directory cannot be read, and opening a
+// FIFO or a terminal would wait for a writer for ever.
+bool is_regular(const std::string &path) {
     struct stat st;
-    if (fstat(fileno(fp), &st) != 0 || S_ISDIR(st.st_mode)) {
-        fclose(fp);
-        return nullptr;
-    }
-    return fp;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+FILE *open_regular(const std::string &path) {
+    if (!is_regular(path)) return nullptr;
+    return fopen(path.c_str(), "rb");
 }
 
 } // namespace
@@ -452,16 +454,22 @@ void read_directive(sroff_item &it, bool skipping) {
     }
 }
 
+// The file an input name stands for: libraries and the start-up module are
+// looked for in the library directories first, then taken as given.
+std::string input_path(const std::string &name, bool searched) {
+    if (searched)
+        for (const std::string &dir : settings.library_dirs)
+            if (is_regular(dir + name)) return dir + name;
+    return name;
+}
+
 // Opens a file and links its modules: object files and the start-up module
 // whole, libraries by search. Libraries and the start-up module are looked
 // for in the library directories first.
 void link_file(const std::string &name, bool library, bool startup) {
     input_file f;
     f.name = name;
-    if (library || startup)
-        for (const std::string &dir : settings.library_dirs)
-            if ((f.fp = open_regular(dir + name))) break;
-    if (!f.fp) f.fp = open_regular(name);
+    f.fp = open_regular(input_path(name, library || startup));
     if (!f.fp) {
         fprintf(stdout, "Cannot open binary file: '%s'\n", name.c_str());
         fflush(stdout);
@@ -470,8 +478,10 @@ void link_file(const std::string &name, bool library, bool startup) {
     file_names.push_back(name);
     current_file = &f;
     sroff_item it;
-    for (;;) {
+    for (bool first = true;; first = false) {
         read_directive(it, false);
+        // An object file holds at least one module; a library may be empty.
+        if (it.kind == IT_EOF && first && !library) link_error(ERR_BINARY_FILE);
         if (it.kind == IT_EOF) break;
         if (it.kind != IT_DIRECTIVE || it.code != D_SOURCE) link_error(ERR_BINARY_FILE);
         std::string module_name = it.text;

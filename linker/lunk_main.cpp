@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 
 #ifndef LUNK_DEFAULT_LIBDIR
 #define LUNK_DEFAULT_LIBDIR "/usr/local/qdos/lib/"
@@ -101,6 +102,9 @@ bool parse_size(const char *s, uint64_t &out) {
 // list as object files; they are not read as options.
 void read_response_file(const char *name) {
     constexpr long max_response_size = 16L << 20;
+    struct stat st;
+    if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) link_error(ERR_LINK_FILE);
+    settings.response_files.push_back(name);
     FILE *fp = fopen(name, "rb");
     if (!fp) link_error(ERR_LINK_FILE);
     std::string word;
@@ -270,6 +274,39 @@ void summary(const char *format, int count) {
     fprintf(stderr, format, count);
 }
 
+// The file a name stands for, when it exists: device and inode.
+bool file_identity(const std::string &path, std::pair<dev_t, ino_t> &id) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    id = {st.st_dev, st.st_ino};
+    return true;
+}
+
+// Refuses an executable or map file that is one of the inputs (under any
+// spelling: "./x.o", a link to it), before anything is written.
+bool outputs_overlap_inputs() {
+    std::vector<std::pair<std::string, bool>> inputs{{settings.startup_name, true}, {"libc.a", true}};
+    for (const input_entry &in : settings.inputs) inputs.push_back({in.name, in.library});
+    std::vector<std::pair<std::string, std::pair<dev_t, ino_t>>> outputs;
+    std::pair<dev_t, ino_t> id;
+    if (settings.write_executable && file_identity(settings.output_name, id)) outputs.push_back({settings.output_name, id});
+    std::string map_name = settings.output_name + ".MAP";
+    if (settings.map_listing && file_identity(map_name, id)) outputs.push_back({map_name, id});
+    if (outputs.empty()) return false;
+    std::vector<std::string> paths;
+    for (const auto &[name, searched] : inputs) paths.push_back(input_path(name, searched));
+    paths.insert(paths.end(), settings.response_files.begin(), settings.response_files.end());
+    for (const std::string &path : paths) {
+        if (!file_identity(path, id)) continue;
+        for (const auto &out : outputs) {
+            if (out.second != id) continue;
+            fprintf(stderr, "%s: output file '%s' is the input '%s'\n", program_name, out.first.c_str(), path.c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
 int run_link(int argc, char **argv) {
     listing = stdout;
     parse_command_line(argc, argv);
@@ -277,6 +314,7 @@ int run_link(int argc, char **argv) {
         fprintf(stdout, "No files specified\n");
         return STATUS_NO_FILES;
     }
+    if (outputs_overlap_inputs()) return STATUS_FATAL;
     if (settings.map_listing) {
         std::string map_name = settings.output_name + ".MAP";
         map_file = fopen(map_name.c_str(), "w");
@@ -302,7 +340,12 @@ int run_link(int argc, char **argv) {
     resolve_references();
     if (map_file || settings.verbose) write_totals();
     report_undefined();
-    if (settings.write_executable) write_executable();
+    // Undefined symbols, double definitions and range errors leave a program
+    // that cannot run: the link fails and no executable is left, not even
+    // one from an earlier link.
+    bool failed = undefined_count || multiply_defined_count || range_error_count;
+    if (failed) remove_output();
+    else if (settings.write_executable) write_executable();
     if (settings.symbol_listing) write_symbol_table();
 
     summary("Undefined Symbols: %8d\n", undefined_count);
@@ -318,7 +361,7 @@ int run_link(int argc, char **argv) {
     free(program_memory);
     free(library_buffer);
     program_memory = library_buffer = nullptr;
-    return STATUS_OK;
+    return failed ? STATUS_FAILED : STATUS_OK;
 }
 
 } // namespace
@@ -328,6 +371,15 @@ int run_link(int argc, char **argv) {
 void link_error(int number, int id, const char *what) {
     std::string file = current_file ? current_file->name : std::string();
     report_error(number, id, what, current_file ? &file : nullptr, input_position());
+}
+
+// A failed write of the executable (error 10): the partial file is removed,
+// when this run created it, and the link fails with status 1.
+void write_error(bool created) {
+    fflush(stdout);
+    fprintf(stderr, "%s: Error %2d\n%s\n", program_name, int(ERR_WRITE_FILE), error_texts[ERR_WRITE_FILE]);
+    if (created) remove_output();
+    exit(STATUS_FAILED);
 }
 
 // The same for an error found after reading, at a recorded input position.

@@ -1,5 +1,6 @@
 // Bad input never crashes tesk: it ends with its message and status 1 (or
 // assembles what is valid) and leaves no object after a failure.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -73,17 +74,36 @@ TEST(Robustness, DeepNesting) {
     EXPECT_EQ(text_hex(unary), "70FF");
 }
 
-TEST(Robustness, SymbolTableLimit) {
-    std::string s;
-    for (int i = 0; i < 20000; ++i) s += "s" + std::to_string(i) + ":\n";
-    assembly a = assemble(s);
+// Symbols that stay in the module have no limit. Globals and (with -L)
+// locals count through the ids first; when that would take the external
+// references past the last id, those are numbered on their own from 2.
+TEST(Robustness, ManySymbolsOfTheModule) {
+    std::string s = "\t.globl";
+    for (int i = 0; i < 2000; ++i) s += std::string(i ? "," : " ") + "g" + std::to_string(i);
+    s += "\n";
+    for (int i = 0; i < 2000; ++i) s += "g" + std::to_string(i) + ":\tnop\n";
+    for (int i = 0; i < 40000; ++i)
+        s += "s" + std::to_string(i) + ":\tbeq s" + std::to_string(i % 2 ? std::min(i + 3, 39999) : i - i % 7) + "\n";
+    s += "\tjsr ext_a\n\t.data\n\t.dc.l ext_b,s39999\n";
+    for (const std::vector<std::string> &args : {std::vector<std::string>{}, std::vector<std::string>{"-L"}}) {
+        assembly a = assemble(s, args);
+        ASSERT_EQ(a.status, 0) << a.err;
+        module m = parse_module(a.object);
+        ASSERT_TRUE(m.ok) << m.error;
+        EXPECT_EQ(m.xdefs.size(), args.empty() ? 2000u : 42000u);
+        EXPECT_EQ(m.defines[2], "ext_a");
+        EXPECT_EQ(m.defines[3], "ext_b");
+        ASSERT_EQ(m.xrefs[-2].size(), 2u);
+        EXPECT_EQ(m.xrefs[-2][0].operands, (std::vector<std::pair<char, int16_t>>{{'+', 3}}));
+    }
+    // 1,498 external references fit the ids 2 to 1499 beside them.
+    std::string externals = s;
+    for (int i = 2; i < 1498; ++i) externals += "\t.dc.l e" + std::to_string(i) + "\n";
+    EXPECT_EQ(assemble(externals).status, 0);
+    externals += "\t.dc.l one_too_many\n";
+    assembly a = assemble(externals);
     EXPECT_EQ(a.status, 1);
-    EXPECT_EQ(a.err, "TESK: ( symbol table full )\n");
-    EXPECT_FALSE(a.object_written);
-    // The last symbol that fits.
-    s.clear();
-    for (int i = 0; i < 16384; ++i) s += "s" + std::to_string(i) + ":\n";
-    EXPECT_EQ(assemble(s).status, 0);
+    EXPECT_EQ(a.err, "TESK: ( too many symbols for the object module )\n");
 }
 
 TEST(Robustness, TooManyExternalsForTheObject) {

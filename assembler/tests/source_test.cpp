@@ -2,6 +2,8 @@
 // expressions and directives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +71,15 @@ TEST(CommandLine, FilesThatCannotBeOpened) {
     r = qltest::run({qltest::bin("tesk"), "a.s", "-o", "no/such/dir/a.o"}, o);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "TESK: ( can't open object file for writing )\n");
+    // A source that is no regular file is refused at once, not waited on.
+    ASSERT_EQ(mkfifo((dir / "fifo.s").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "d.s");
+    for (const char *src : {"fifo.s", "d.s"}) {
+        r = qltest::run({qltest::bin("tesk"), src}, o);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "TESK: ( source is not a regular file )\n");
+    }
+    EXPECT_FALSE(qltest::file_exists(dir / "fifo.o"));
 }
 
 TEST(CommandLine, RunTimeOptionsIgnoredAndSourceNeverOverwritten) {
@@ -80,8 +91,12 @@ TEST(CommandLine, RunTimeOptionsIgnoredAndSourceNeverOverwritten) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(qltest::file_exists(dir / "b.o"));
 
-    // Naming the source as the object must not destroy the source.
-    for (const char *obj : {"a.s", "./a.s"}) {
+    // Naming the source as the object must not destroy the source, under
+    // any spelling.
+    std::filesystem::create_symlink("a.s", dir / "link.s");
+    std::filesystem::create_directory(dir / "sub");
+    for (const char *obj : {"a.s", "./a.s", "link.s", "sub/../a.s"}) {
+        SCOPED_TRACE(obj);
         r = qltest::run({qltest::bin("tesk"), "a.s", obj}, o);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "TESK: ( object file is the source file )\n");
@@ -183,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         msg_case{"\t.dc.l 1-x\n", "kask: line 1 ( illegal use of symbol in expression ) [status 1]"},
         msg_case{"\tmove.l #(1+2,d0\n", "kask: line 1 ( missing ')' ) [status 1]"},
         msg_case{"\tmove.l (d0),d1\n", "kask: line 1 ( address register expected ) [status 1]"},
-        msg_case{"\tmove.l #e-s,d0\ns:\ne:\n", "kask: line 1 ( illegal use of symbol in expression ) [status 1]"},
+        msg_case{"\tmove.l #(e-s)*2,d0\ns:\ne:\n", "kask: line 1 ( illegal use of symbol in expression ) [status 1]"},
+        msg_case{"\tbra e-s\ns:\ne:\n", "kask: line 1 ( illegal instruction ) [status 1]"},
         // A difference can only have constants added or subtracted.
         msg_case{"\t.dc.l (e-s)*2\ns:\ne:\n", "kask: line 1 ( illegal use of symbol in expression ) [status 1]"},
         msg_case{"\t.dc.l 2*(e-s)\ns:\ne:\n", "kask: line 1 ( illegal use of symbol in expression ) [status 1]"},

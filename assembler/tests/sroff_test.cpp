@@ -151,8 +151,60 @@ INSTANTIATE_TEST_SUITE_P(
         fatal_case{"lab = 5\n\t.globl lab\n", "TESK: line 1: ( Unknown section type in symbol\n )\n"},
         fatal_case{"\t.comm c,4\n\t.dc.l c\n", "TESK: line 1: ( Unknown section type in symbol\n )\n"},
         fatal_case{"\t.dc.b 1\n\tnop\n", "TESK: ( relocation alignment error )\n"},
-        fatal_case{"\tlea dat(pc),a0\n\t.data\ndat:\t.dc.w 1\n", "TESK: ( illegal pc-relative reference )\n"},
-        fatal_case{"\t.dc.l a-b\n", "TESK: ( undefined symbol in difference )\n"}));
+        fatal_case{"\tlea dat(pc),a0\n\t.data\ndat:\t.dc.w 1\n", "TESK: ( illegal pc-relative reference )\n"}));
+
+// A symbol difference that the module cannot work out is left to the linker
+// as an XREF with a "+" and a "-" operand (a section id stands for a symbol
+// of this module, its value going into the constant). It is never relocated;
+// a displacement is range-checked as signed. One within a section is
+// worked out here.
+struct difference_case {
+    const char *source;
+    int16_t section;
+    uint32_t offset, constant;
+    uint8_t trunc;
+    std::vector<std::pair<char, int16_t>> operands;
+};
+
+class Difference : public ::testing::TestWithParam<difference_case> {};
+
+TEST_P(Difference, IsAnXrefWithTwoOperands) {
+    const difference_case &c = GetParam();
+    assembly a = assemble(c.source);
+    ASSERT_EQ(a.status, 0) << a.err;
+    module m = parse_module(a.object);
+    ASSERT_TRUE(m.ok) << m.error;
+    ASSERT_EQ(m.xrefs[c.section].size(), 1u);
+    const xref &x = m.xrefs[c.section][0];
+    EXPECT_EQ(x.offset, c.offset);
+    EXPECT_EQ(x.constant, c.constant);
+    EXPECT_EQ(int(x.trunc), int(c.trunc));
+    EXPECT_EQ(x.operands, c.operands);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Difference,
+    ::testing::Values(
+        // small data model: two externals in a displacement
+        difference_case{"\tlea _x-.Xdata(a5),a0\n", -1, 2, 0, 0x1A, {{'+', 2}, {'-', 3}}},
+        // large code model: external minus a label of this text, as a long immediate
+        difference_case{"\tnop\n\tmove.l #_f-I_7-2,a0\nI_7:\tjsr 0(a0.l,pc)\n", -1, 4, uint32_t(-10), 0x14,
+                        {{'+', 2}, {'-', -1}}},
+        // small code model: a pc displacement to an external routine
+        difference_case{"\tnop\nI_5:\tjsr _f-I_5-2(pc)\n", -1, 4, uint32_t(-4), 0x1A, {{'+', 2}, {'-', -1}}},
+        // a label of the data section against one of the text
+        difference_case{"t:\tmove.w d-t+4(a5),d0\n\tnop\n\t.data\n\t.dc.w 0\nd:\t.dc.w 0\n", -1, 2, 6, 0x1A,
+                        {{'+', -2}, {'-', -1}}},
+        // the byte displacement of the index form
+        difference_case{"\tmove.b _x-.Xdata(a5,d0.w),d1\n", -1, 3, 0, 0x19, {{'+', 2}, {'-', 3}}},
+        // data constants of two undefined symbols
+        difference_case{"\t.data\n\t.dc.l a-b+1\n", -2, 0, 1, 0x14, {{'+', 2}, {'-', 3}}}));
+
+TEST(Sroff, DifferenceWithinASectionIsWorkedOutHere) {
+    EXPECT_EQ(text_hex("\tmove.l #b-a,d0\na:\tbra b\n\tnop\nb:\tlea b-a(a5),a0\n"),
+              "203C00000004" "6002" "4E71" "41ED0004");
+    EXPECT_EQ(text_hex("\tmove.w #c-c,d0\nc:\n"), "303C0000");
+}
 
 TEST(Sroff, BsrToUndefinedWithoutOptimisationIsReported) {
     assembly a = assemble("\tbsr far\n", {"-N"});

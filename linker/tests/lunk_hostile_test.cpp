@@ -3,6 +3,7 @@
 #include "link_fixture.h"
 
 #include <random>
+#include <sys/stat.h>
 
 using namespace lunk_test;
 
@@ -19,7 +20,9 @@ std::string sample_module(const std::string &name) {
     return m.end().bytes;
 }
 
-bool ended_cleanly(const qltest::run_result &r) { return r.status == 0 || r.status == 255; }
+// Linked (status 0), a failed link (1: its symbol ext is undefined) or a
+// fatal error (255).
+bool ended_cleanly(const qltest::run_result &r) { return r.status == 0 || r.status == 1 || r.status == 255; }
 
 TEST(LunkHostile, ObjectTruncatedAtEveryOffset) {
     link_dir d;
@@ -29,10 +32,13 @@ TEST(LunkHostile, ObjectTruncatedAtEveryOffset) {
         d.remove("a_out");
         d.put("t.o", module.substr(0, n));
         auto r = d.lunk({"t.o"});
-        if (n == 0 || n == module.size()) {
-            EXPECT_EQ(r.status, 0) << r.err;
+        if (n == module.size()) {
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_EQ(r.out, "Undefined Symbol: 'EXT'\n");
+            EXPECT_FALSE(d.exists("a_out"));
             continue;
         }
+        // An empty object file holds no module: as malformed as a cut one.
         EXPECT_EQ(r.status, 255);
         EXPECT_EQ(r.err.rfind("lunk: Error  2\nError in binary file\n(file='t.o', position = ", 0), 0u) << r.err;
         EXPECT_FALSE(d.exists("a_out"));
@@ -50,7 +56,8 @@ TEST(LunkHostile, LibraryTruncatedAtEveryOffset) {
         d.put("libc.a", lib.substr(0, n));
         auto r = d.lunk({"main.o"});
         if (n == first) {
-            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_EQ(r.out, "Undefined Symbol: 'EXT'\n");
             continue;
         }
         EXPECT_EQ(r.status, 255);
@@ -163,6 +170,65 @@ TEST(LunkHostile, XrefOperandsAndSizes) {
         EXPECT_EQ(r.err.rfind(w.err_start, 0), 0u) << r.err;
         EXPECT_EQ(r.out, w.out);
     }
+}
+
+// An output that is one of the inputs, under any spelling, is refused before
+// anything is written.
+TEST(LunkHostile, OutputThatIsAnInputIsRefused) {
+    link_dir d;
+    std::string module = sroff_builder().module("p.o").section(TEXT).data("PP").end().bytes;
+    d.put("p.o", module);
+    std::filesystem::create_symlink("p.o", d.path("link.o"));
+    const std::vector<std::vector<std::string>> cases = {
+        {"-Op.o", "p.o"}, {"-O./p.o", "p.o"}, {"-Olink.o", "p.o"}, {"-Op.o", "./link.o"},
+        {"-Olibc.a", "p.o"}, {"-Ocrt.o", "p.o"}, {"-Op.o", "-M", "@resp"}};
+    d.put("resp", "p.o\n");
+    for (const auto &args : cases) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        auto r = d.lunk(args);
+        EXPECT_EQ(r.status, 255);
+        EXPECT_NE(r.err.find("lunk: output file '"), std::string::npos) << r.err;
+        EXPECT_FALSE(d.exists("p.o.MAP"));
+    }
+    EXPECT_EQ(d.read("p.o"), module);
+    EXPECT_EQ(d.read("crt.o"), sroff_builder().source("crt").end().bytes);
+    EXPECT_EQ(d.read("resp"), "p.o\n");
+    // "-N" writes no executable, so the name is free.
+    EXPECT_EQ(d.lunk({"-N", "-Op.o", "p.o"}).status, 0);
+}
+
+// A FIFO or a directory as input is refused at once instead of waiting for a
+// writer.
+TEST(LunkHostile, InputsThatAreNoRegularFilesAreRefused) {
+    link_dir d;
+    ASSERT_EQ(mkfifo(d.path("fifo.o").c_str(), 0600), 0);
+    auto r = d.lunk({"fifo.o"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "Cannot open binary file: 'fifo.o'\n");
+    r = d.lunk({"m.o", "@fifo.o"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, "lunk: Error 12\nlink file error\n");
+    std::filesystem::create_directory(d.path("dir.o"));
+    r = d.lunk({"dir.o"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "Cannot open binary file: 'dir.o'\n");
+}
+
+// A failed write of the executable fails the link (status 1) and leaves no
+// partial file behind.
+TEST(LunkHostile, FailedWriteRemovesThePartialOutput) {
+    link_dir d;
+    d.put("big.o", sroff_builder().module("big.o").section(TEXT).data(std::string(4000, 'x')).end().bytes);
+    auto r = d.lunk({"-O/dev/full", "big.o"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("lunk: Error 10\nCannot write file correctly\n"), std::string::npos) << r.err;
+    // A file size limit of 512 bytes stops the write half way.
+    auto limited = qltest::run({"/bin/sh", "-c",
+                                "ulimit -f 1; trap '' XFSZ; cd '" + d.tmp.path + "' && QLLIB=./ exec '" +
+                                    qltest::bin("lunk") + "' -Oprog big.o"});
+    EXPECT_EQ(limited.status, 1) << limited.out << limited.err;
+    EXPECT_NE(limited.err.find("lunk: Error 10\n"), std::string::npos) << limited.err;
+    EXPECT_FALSE(d.exists("prog"));
 }
 
 } // namespace

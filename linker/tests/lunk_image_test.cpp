@@ -58,7 +58,7 @@ TEST(LunkImage, DataSpaceFromBssAndTableLength) {
         const char *line;
     } rows[] = {
         {16, REL_L, 4, 142, "a_out: dataspace 142 (8e)\n"}, // table 4 + 15 + 1 = 20: 112 - 20 + 51
-        {196, REL_W, 2, 50, "a_out: dataspace 50 (32)\n"},  // table 200 exceeds 112
+        {196, REL_L, 4, 50, "a_out: dataspace 50 (32)\n"},  // table 200 exceeds 112
     };
     for (const row &w : rows) {
         link_dir d;
@@ -129,13 +129,18 @@ TEST(LunkImage, RangeChecksBySizeAndSign) {
         if (w.field.size() == 1) m.zeros(1);
         d.put("m.o", m.end().bytes);
         auto r = d.lunk({"m.o"});
-        ASSERT_EQ(r.status, 0) << r.err;
-        std::string exe = d.read("a_out");
-        std::string field = exe.substr(0, w.field.size());
-        EXPECT_EQ(hex(field), hex(w.field));
         EXPECT_EQ(r.out, w.message);
         bool counted = r.err.find("Range errors     :        1\n") != std::string::npos;
         EXPECT_EQ(counted, *w.message != 0) << r.err;
+        // A range error fails the link: no executable.
+        if (*w.message) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_FALSE(d.exists("a_out"));
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string field = d.read("a_out").substr(0, w.field.size());
+        EXPECT_EQ(hex(field), hex(w.field));
     }
 }
 
@@ -153,6 +158,26 @@ TEST(LunkImage, PcRelativeSelfAndSubtractedOperands) {
     EXPECT_EQ(hex(d.read("a_out").substr(0, 12)),
               hex(be16(0) + be16(8) + be32(1096) + be16(0xFFF6) + be16(0)));
     EXPECT_EQ(r.out, "");
+}
+
+// The relocation bit is honoured for addresses only: an absolute symbol, a
+// difference of two addresses and a pc-relative displacement are the same
+// wherever the program is loaded (and so may be narrower than a long word).
+TEST(LunkImage, OnlyAddressesAreRelocated) {
+    link_dir d;
+    sroff_builder m;
+    m.module("m.o").xdef("L", 2, TEXT).define(2, "L").xdef("ABS", 1000, 0).define(3, "abs").section(TEXT);
+    m.xref(0, REL_L, {{'+', 3}});                           // at 0: 1000
+    m.xref(0, REL_W, {{'+', 2}, {'-', TEXT}});              // at 4: L - TEXT = 2
+    m.xref(0, 0x72, {{'+', 2}});                            // at 6: L - 6 = -4
+    m.xref(8, REL_L, {{'+', 2}});                           // at 8: L + 8, relocated
+    m.end();
+    d.put("m.o", m.bytes);
+    auto r = d.lunk({"m.o"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(hex(d.read("a_out").substr(0, 17)),
+              hex(be32(1000) + be16(2) + be16(0xFFFC) + be32(10) + be32(8) + bytes_of({0})));
 }
 
 TEST(LunkImage, WordAtOddAddressIsError8WithItsPosition) {
@@ -191,13 +216,14 @@ TEST(LunkImage, OddFieldInALibraryModuleReportsItsOwnPosition) {
 TEST(LunkImage, OutputThatCannotBeWrittenIsError10) {
     link_dir d;
     d.put("m.o", sroff_builder().module("m.o").section(TEXT).data("TT").section(DATA).data("DD").end().bytes);
+    // A failed write fails the link (status 1), like an undefined symbol.
     auto r = d.lunk({"-Onodir/x", "m.o"});
-    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Cannot open nodir/x for writing\n");
     EXPECT_EQ(r.err, "lunk: Error 10\nCannot write file correctly\n");
     if (qltest::file_exists("/dev/full")) {
         r = d.lunk({"-O/dev/full", "m.o"});
-        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err.rfind("DATA section problem: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find("lunk: Error 10\n"), std::string::npos);
     }

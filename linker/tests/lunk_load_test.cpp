@@ -39,11 +39,14 @@ TEST(LunkLoad, DoubleDefinitionKeepsTheFirst) {
     d.put("a.o", sroff_builder().module("a.o").xdef("start", 0, TEXT).section(TEXT).data("AB").end().bytes);
     d.put("b.o", sroff_builder().module("b.o").xdef("start", 0, TEXT).section(TEXT).data("CD").end().bytes);
     d.put("c.o", sroff_builder().module("c.o").define(7, "START").section(TEXT).xref(0, REL_L, {{'+', 7}}).end().bytes);
-    auto r = d.lunk({"a.o", "b.o", "c.o"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Double defined Symbol: start\n");
+    auto r = d.lunk({"-MS", "a.o", "b.o", "c.o"});
+    std::string map = d.read("a_out.MAP");
+    EXPECT_NE(map.find("Double defined Symbol: start\n"), std::string::npos) << map;
     EXPECT_NE(r.err.find("Multiply defined :        1\n"), std::string::npos) << r.err;
-    EXPECT_EQ(d.read("a_out").substr(4, 4), be32(0));
+    EXPECT_NE(map.find("\nSTART                00000000             TEXT             a.o\n"), std::string::npos) << map;
+    // A double definition fails the link.
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(d.exists("a_out"));
 }
 
 TEST(LunkLoad, NamesIgnoreCaseAndKeep39Characters) {
@@ -127,13 +130,13 @@ TEST(LunkLoad, LibraryIsSearchedOnceInOrder) {
     d.put("libx.a", library_module("b") + library_module("a", "b") + library_module("c"));
     d.put("main.o", main_referring_to("a"));
     auto r = d.lunk({"-M", "main.o", "-lx"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;   // B stays undefined
     std::string map = d.read("a_out.MAP");
     EXPECT_NE(map.find("\na           :     TEXT=00000006\n"), std::string::npos) << map;
     EXPECT_EQ(map.find("\nb "), std::string::npos) << map;
     EXPECT_EQ(map.find("\nc "), std::string::npos) << map;
     EXPECT_NE(map.find("Undefined Symbol: 'B'\n"), std::string::npos) << map;
-    EXPECT_EQ(d.read("a_out").substr(0, 6), be32(4) + "a!");
+    EXPECT_FALSE(d.exists("a_out"));
 
     // In the other order both are linked.
     d.put("libx.a", library_module("a", "b") + library_module("b"));

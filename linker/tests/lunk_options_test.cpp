@@ -58,17 +58,19 @@ TEST(LunkOptions, RuntimeEnvironmentWordsAreNeitherOptionsNorInputs) {
     EXPECT_EQ(r.out, "No files specified\n");
 }
 
-TEST(LunkOptions, UndefinedSymbolsInAlphabeticalOrderAndTheExecutableIsWritten) {
+TEST(LunkOptions, UndefinedSymbolsInAlphabeticalOrderFailTheLink) {
     link_dir d;
     sroff_builder m;
     m.module("m.o").define(2, "zeta").define(3, "Alpha").define(4, "mid").section(TEXT);
     m.xref(0, REL_L, {{'+', 2}}).xref(0, REL_L, {{'+', 3}}).xref(0, REL_L, {{'+', 4}}).end();
     d.put("m.o", m.bytes);
+    // An executable of an earlier link does not stay behind either.
+    d.put("a_out", "old");
     auto r = d.lunk({"m.o"});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Undefined Symbol: 'ALPHA'\nUndefined Symbol: 'MID'\nUndefined Symbol: 'ZETA'\n");
-    EXPECT_EQ(r.err, "a_out: dataspace 60 (3c)\nUndefined Symbols:        3\n");
-    EXPECT_EQ(d.read("a_out").substr(0, 12), std::string(12, '\0'));
+    EXPECT_EQ(r.err, "Undefined Symbols:        3\n");
+    EXPECT_FALSE(d.exists("a_out"));
 }
 
 TEST(LunkOptions, MapListingAndSymbolTable) {
@@ -78,10 +80,10 @@ TEST(LunkOptions, MapListingAndSymbolTable) {
     m.section(TEXT).data("NOPS").xref(0, REL_L, {{'+', 2}}).section(DATA).data("DA").end();
     d.put("main.o", m.bytes);
     auto r = d.lunk({"-MS", "-Oprog", "main.o"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1);   // printf is undefined; the listing is complete all the same
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "prog: dataspace 62 (3e)\nUndefined Symbols:        1\n");
-    EXPECT_TRUE(d.exists("prog"));
+    EXPECT_EQ(r.err, "Undefined Symbols:        1\n");
+    EXPECT_FALSE(d.exists("prog"));
     EXPECT_EQ(d.read("prog.MAP"),
         "lunk v1.00  QL 68000 SROFF Linker\n"
         "crt         :\n"
@@ -151,10 +153,12 @@ TEST(LunkOptions, LibrariesTakeTheirPlaceInTheInputList) {
     d.put("crt.o", referring_module("crt", "x"));
     d.put("libm.a", defining_module("mx", "x") + defining_module("my", "y"));
     d.put("main.o", referring_module("main.o", "y"));
-    auto r = d.lunk({"-Oprog", "-lm", "main.o"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "Undefined Symbol: 'Y'\n");
-    EXPECT_EQ(d.read("prog").substr(0, 10), be32(4) + "mx" + be32(0));
+    auto r = d.lunk({"-Oprog", "-MS", "-lm", "main.o"});
+    EXPECT_EQ(r.status, 1);
+    std::string map = d.read("prog.MAP");
+    EXPECT_NE(map.find("Undefined Symbol: 'Y'\n"), std::string::npos) << map;
+    EXPECT_NE(map.find("\nX                    00000004             TEXT              mx\n"), std::string::npos) << map;
+    EXPECT_FALSE(d.exists("prog"));
 
     // Named after main.o, it satisfies both.
     r = d.lunk({"-Oprog", "main.o", "-lm"});
