@@ -19,6 +19,50 @@ constexpr size_t checked_slots = 1u << 16;
 constexpr uint32_t not_checked = 1;   // odd: never an instruction address
 constexpr uint32_t scratch_page = 0x1000;
 
+// What the runner needs to know of each processor: the engine's model number
+// (this Unicorn's numbers are one below its header's names: 0 is the 68000),
+// whether it has a floating-point unit, whether word and long accesses must be
+// even (only the 68000; later processors allow misaligned data), and whether
+// TRAPV and RTR exist (not on ColdFire) and must be finished by the runner,
+// whose engine refuses both.
+struct cpu_facts {
+    cpu_model cpu;
+    const char *name;
+    int engine_model;
+    bool fpu;
+    bool even_data;
+    bool trapv_and_rtr;
+};
+
+constexpr cpu_facts cpu_table[] = {
+    {cpu_model::m68000, "68000", 0, false, true, true},
+    {cpu_model::m68020, "68020", 1, false, false, true},
+    {cpu_model::m68030, "68030", 2, false, false, true},
+    {cpu_model::m68040, "68040", 3, true, false, true},
+    {cpu_model::coldfire, "coldfire", 6, false, false, false},
+};
+
+const cpu_facts &facts(cpu_model cpu) {
+    for (const auto &f : cpu_table)
+        if (f.cpu == cpu) return f;
+    return cpu_table[0];
+}
+
+bool is_68000() { return the_machine.settings.cpu == cpu_model::m68000; }
+
+// The check for processors after the 68000, whose engine models decide
+// legality themselves: the engine gives the 68020 and 68030 a floating-point
+// unit they do not have (coprocessor 1 instructions are line F there), and
+// lets user mode read the status register, which is privileged from the
+// 68010 on.
+int check_later_instruction(uint16_t op) {
+    const cpu_facts &f = facts(the_machine.settings.cpu);
+    if (f.cpu == cpu_model::coldfire) return 0;
+    if (!f.fpu && (op & 0xFE00) == 0xF200) return vec_line_f;
+    if ((op & 0xFFC0) == 0x40C0) return vec_privilege;
+    return 0;
+}
+
 const char *vector_name(int v) {
     switch (v) {
     case vec_bus_error: return "bus error";
@@ -89,8 +133,13 @@ uint16_t opcode_at(uint32_t pc) {
     if (uc_mem_read(m.uc, a, bytes, n * 2) != UC_ERR_OK) return;
     uint16_t words[5];
     for (unsigned i = 0; i < n; ++i) words[i] = uint16_t((bytes[2 * i] << 8) | bytes[2 * i + 1]);
-    int v = check_68000_instruction(words, n);
-    if (v == 0 && size > 10) v = vec_illegal;   // longer than any 68000 instruction
+    int v = 0;
+    if (is_68000()) {
+        v = check_68000_instruction(words, n);
+        if (v == 0 && size > 10) v = vec_illegal;   // longer than any 68000 instruction
+    } else {
+        v = check_later_instruction(words[0]);
+    }
     // A short branch to an odd address faults only when taken; the engine
     // raises an illegal instruction for it, and that path decides.
     if (v != 0 && v != vec_address_error) {
@@ -141,7 +190,7 @@ void on_code(uc_engine *, uint64_t address, uint32_t size, void *) {
 // next runs.
 bool on_memory(uc_engine *, uc_mem_type type, uint64_t address, int size, int64_t, void *) {
     uint32_t a = uint32_t(address);
-    if (size > 1 && (a & 1)) {
+    if (size > 1 && (a & 1) && the_machine.even_data) {
         odd_access(type, a, size);
         return true;
     }
@@ -182,7 +231,9 @@ void on_interrupt(uc_engine *, uint32_t intno, void *) {
         return;
     }
     uint16_t op = opcode_at(pc);
-    if (intno == vec_illegal && (op == 0x4E76 || op == 0x4E77 || (op & 0xF0FF) == 0x60FF)) {
+    bool finish = facts(the_machine.settings.cpu).trapv_and_rtr && (op == 0x4E76 || op == 0x4E77);
+    if (is_68000() && (op & 0xF0FF) == 0x60FF) finish = true;
+    if (intno == vec_illegal && finish) {
         // The flags cannot be read or set from inside the hook; the run loop
         // finishes the instruction.
         the_machine.waiting = op == 0x4E76   ? machine::pending::trapv
@@ -195,7 +246,7 @@ void on_interrupt(uc_engine *, uint32_t intno, void *) {
     }
     char d[48];
     std::snprintf(d, sizeof d, "opcode $%04X", op);
-    if (intno == vec_address_error)
+    if (intno == vec_address_error && is_68000())
         raise_fault(vec_address_error, pc, std::string(d) + " (68020 extension word format)");
     else
         raise_fault(int(intno), pc, d);
@@ -206,7 +257,32 @@ void on_interrupt(uc_engine *, uint32_t intno, void *) {
 // on a scratch page; registers and the instruction count stay as they were.
 uint16_t status_register() {
     machine &m = the_machine;
+    // The 68000 reads the whole register in user mode; later processors only
+    // the condition codes (move.w ccr,d0), the rest comes from the engine.
     static const uint8_t move_from_sr[] = {0x40, 0xF9, 0x00, 0x00, 0x11, 0x00};   // move.w sr,$1100
+    static const uint8_t move_from_ccr[] = {0x42, 0xC0};                           // move.w ccr,d0
+    if (!is_68000()) {
+        uint32_t pc = reg(UC_M68K_REG_PC), d0 = reg(UC_M68K_REG_D0);
+        uint16_t upper = uint16_t(reg(UC_M68K_REG_SR) & 0xFF00);
+        uint64_t count = m.insn_count, limit = m.settings.insn_limit;
+        stop_state stop = m.stop;
+        m.stop = stop_state{};
+        m.settings.insn_limit = UINT64_MAX;
+        uint16_t ccr = 0;
+        if (uc_mem_map(m.uc, scratch_page, page_size, UC_PROT_ALL) == UC_ERR_OK) {
+            uc_mem_write(m.uc, scratch_page, move_from_ccr, sizeof move_from_ccr);
+            uc_emu_start(m.uc, scratch_page, scratch_page + sizeof move_from_ccr, 0, 0);
+            ccr = uint16_t(reg(UC_M68K_REG_D0) & 0xFF);
+            uc_mem_unmap(m.uc, scratch_page, page_size);
+            forget_checked(scratch_page, page_size);
+        }
+        m.stop = stop;
+        m.insn_count = count;
+        m.settings.insn_limit = limit;
+        set_reg(UC_M68K_REG_D0, d0);
+        set_reg(UC_M68K_REG_PC, pc);
+        return uint16_t(upper | ccr);
+    }
     uint32_t pc = reg(UC_M68K_REG_PC);
     uint64_t count = m.insn_count, limit = m.settings.insn_limit;
     stop_state stop = m.stop;
@@ -303,9 +379,10 @@ void decide_waiting() {
     }
 }
 
-// The engine's 68000 model must refuse a 68020 instruction; checked once on
-// a scratch page before the job is loaded.
-bool model_is_68000() {
+// The engine's 68000 model must refuse a 68020 instruction (MULS.L) and the
+// later models run it; checked once on a scratch page before the job is
+// loaded.
+bool model_is_right() {
     uc_engine *uc = the_machine.uc;
     static const uint8_t muls_l[] = {0x4C, 0x00, 0x08, 0x00, 0x4E, 0x71};
     int seen = -1;
@@ -323,7 +400,7 @@ bool model_is_68000() {
     uc_emu_start(uc, scratch_page, scratch_page + sizeof muls_l, 0, 0);
     uc_hook_del(uc, h);
     uc_mem_unmap(uc, scratch_page, page_size);
-    return seen == vec_illegal;
+    return is_68000() ? seen == vec_illegal : seen == -1;
 }
 
 // The command string: the arguments separated by spaces, each quoted when it
@@ -581,6 +658,16 @@ int32_t heap_free(uint32_t base) {
     return err_bp;
 }
 
+bool cpu_by_name(const std::string &name, cpu_model &cpu) {
+    for (const auto &f : cpu_table) {
+        if (name == f.name) {
+            cpu = f.cpu;
+            return true;
+        }
+    }
+    return false;
+}
+
 int run_program(const run_settings &settings) {
     machine &m = the_machine;
     m.settings = settings;
@@ -597,11 +684,13 @@ int run_program(const run_settings &settings) {
         std::fprintf(stderr, "qlrun: cannot start the 68000 emulator\n");
         return status_cannot_run;
     }
-    // The model numbers of this Unicorn are off by one: 0 selects the 68000.
-    uc_ctl_set_cpu_model(m.uc, 0);
+    const cpu_facts &cpu = facts(m.settings.cpu);
+    m.even_data = cpu.even_data;
+    uc_ctl_set_cpu_model(m.uc, cpu.engine_model);
     int status = status_cannot_run;
-    if (!model_is_68000()) {
-        std::fprintf(stderr, "qlrun: the emulator's CPU model is not a 68000 (it runs 68020 instructions)\n");
+    if (!model_is_right()) {
+        std::fprintf(stderr, "qlrun: the emulator's CPU model is not a %s (%s)\n", cpu.name,
+                     is_68000() ? "it runs 68020 instructions" : "it refuses MULS.L");
     } else {
         init_channels();
         if (m.root_fd < 0) {

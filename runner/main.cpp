@@ -12,6 +12,7 @@ namespace {
 
 const char usage_text[] =
     "usage: qlrun [options] program [arguments...]\n"
+    "  -c cpu   processor: 68000 (the default), 68020, 68030, 68040 (with FPU) or coldfire\n"
     "  -d dir   host directory that QDOS file names refer to (default: the current one)\n"
     "  -l n     stop after n instructions\n"
     "  -r       print the registers when the program ends\n"
@@ -45,7 +46,7 @@ bool parse_command_line(int argc, char **argv, run_settings &s) {
             std::exit(0);
         }
         if (opt == "-r") { s.print_registers = true; continue; }
-        if (opt == "-d" || opt == "-l" || opt == "-s" || opt == "-m") {
+        if (opt == "-c" || opt == "-d" || opt == "-l" || opt == "-s" || opt == "-m") {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "qlrun: option %s needs a value\n", opt.c_str());
                 return false;
@@ -53,7 +54,9 @@ bool parse_command_line(int argc, char **argv, run_settings &s) {
             const char *v = argv[++i];
             uint64_t n = 0;
             bool ok = true;
-            if (opt == "-d") {
+            if (opt == "-c") {
+                ok = cpu_by_name(v, s.cpu);
+            } else if (opt == "-d") {
                 s.directory = v;
             } else if (opt == "-l") {
                 ok = parse_size(v, UINT64_MAX >> 20, n) && n > 0;

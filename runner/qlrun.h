@@ -41,8 +41,13 @@ enum qdos_error : int32_t {
     err_bp = -15, err_fe = -16, err_ni = -19, err_ro = -20,
 };
 
+// The processor the job runs on. The 68000 is the QL's own; the others run
+// code built for later targets, with the engine's model of that processor.
+enum class cpu_model { m68000, m68020, m68030, m68040, coldfire };
+
 // Settings from the command line.
 struct run_settings {
+    cpu_model cpu = cpu_model::m68000;
     std::string program;                 // executable file
     std::vector<std::string> arguments;  // become the command string
     std::string directory = ".";         // host directory behind QDOS file names
@@ -107,6 +112,7 @@ struct machine {
     std::vector<channel> channels;
     uint16_t next_tag = 1;
     int root_fd = -1;                   // the host directory
+    bool even_data = true;              // word and long data at odd addresses fault
     uint64_t insn_count = 0;
     uint32_t last_pc = 0;               // the instruction now running
     stop_state stop;
@@ -131,6 +137,7 @@ uint32_t trailer_dataspace(const uint8_t *bytes, size_t size, bool &has_trailer)
 int check_68000_instruction(const uint16_t *words, unsigned count);
 
 // machine.cpp
+bool cpu_by_name(const std::string &name, cpu_model &cpu);
 int run_program(const run_settings &settings);
 bool guest_read(uint32_t addr, void *dst, uint32_t len);
 bool guest_write(uint32_t addr, const void *src, uint32_t len);

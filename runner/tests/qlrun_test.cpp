@@ -27,9 +27,10 @@ protected:
 
     // Assembles source into dir/prog and runs it with the options and arguments.
     run_result run(const std::string &source, std::vector<std::string> args = {}, const std::string &input = "",
-                   std::vector<std::string> options = {}, uint32_t dataspace = 256) {
+                   std::vector<std::string> options = {}, uint32_t dataspace = 256,
+                   const std::string &as_cpu = "-m68000") {
         std::string error;
-        std::string code = assemble(source, error);
+        std::string code = assemble(source, error, as_cpu);
         EXPECT_FALSE(code.empty()) << error;
         qltest::write_file(dir / "prog", executable(code, dataspace));
         std::vector<std::string> argv{qltest::bin("qlrun"), "-d", dir.path};
@@ -779,6 +780,48 @@ TEST(QlrunInstructionCheck, AgreesWithGnuObjdumpOnEveryOpcode) {
             ADD_FAILURE() << std::hex << "opcode " << op << (valid[op] ? " refused" : " passed") << " (vector "
                           << std::dec << v << ")";
     }
+}
+
+// Each program runs on the processors in the table; a processor that lacks
+// one of its instructions stops it with the 68000's exception for it.
+TEST_F(Qlrun, ProcessorModels) {
+    const char *muls_l = "\tmoveq #6,d0\n\tmoveq #7,d1\n\tmuls.l d1,d0\n\texitd d0\n";
+    const char *divs_l = "\tmove.l #100000,d0\n\tmoveq #-7,d1\n\tdivs.l d1,d0\n\tneg.l d0\n\texitd d0\n";
+    const char *extb = "\tmove.l #0x1234F0,d0\n\textb.l d0\n\tneg.l d0\n\texitd d0\n";
+    const char *fpu = "\tfmove.l #3,fp0\n\tfmul.l #5,fp0\n\tfsqrt.x fp0\n\tfmul.x fp0,fp0\n"
+                      "\tfmove.l fp0,d0\n\texitd d0\n";
+    const char *misaligned = "\tlea 1(a6),a0\n\tmove.w (a0),d0\n\texit 9\n";
+    const char *trapv = "\tmove.l #0x7fffffff,d0\n\taddq.l #1,d0\n\ttrapv\n\texit 3\n";
+    const char *rtr = "\tpea 1f(pc)\n\tmove.w #0xff04,-(a7)\n\tmoveq #1,d0\n\trtr\n\texit 1\n"
+                      "1:\tbne 2f\n\texit 5\n2:\texit 2\n";
+    const char *sr_read = "\tmove.w sr,d0\n\texit 4\n";
+    struct {
+        const char *name, *source, *as_cpu, *cpu;
+        int status;
+    } cases[] = {
+        {"muls.l", muls_l, "-m68020", "68000", 104},   {"muls.l", muls_l, "-m68020", "68020", 42},
+        {"muls.l", muls_l, "-m68020", "68030", 42},    {"muls.l", muls_l, "-mcpu=5208", "coldfire", 42},
+        {"divs.l", divs_l, "-m68020", "68000", 104},   {"divs.l", divs_l, "-m68020", "68020", 14285 & 0xFF},
+        {"extb.l", extb, "-m68020", "68000", 104},     {"extb.l", extb, "-m68020", "68040", 16},
+        {"extb.l", extb, "-mcpu=5208", "coldfire", 16}, {"fpu", fpu, "-m68040", "68000", 111},
+        {"fpu", fpu, "-m68040", "68020", 111},         {"fpu", fpu, "-m68040", "68030", 111},
+        {"fpu", fpu, "-m68040", "68040", 15},          {"misaligned", misaligned, "-m68000", "68000", 103},
+        {"misaligned", misaligned, "-m68020", "68020", 9}, {"misaligned", misaligned, "-mcpu=5208", "coldfire", 9},
+        {"trapv", trapv, "-m68020", "68020", 107},     {"trapv", trapv, "-m68040", "68040", 107},
+        {"rtr", rtr, "-m68020", "68020", 5},           {"rtr", rtr, "-m68000", "68000", 5},
+        {"move from sr", sr_read, "-m68000", "68000", 4}, {"move from sr", sr_read, "-m68020", "68020", 108},
+        {"move from sr", sr_read, "-m68040", "68040", 108},
+    };
+    for (const auto &c : cases) {
+        auto r = run(c.source, {}, "", {"-c", c.cpu}, 256, c.as_cpu);
+        EXPECT_EQ(r.status, c.status) << c.name << " on " << c.cpu << ": " << r.err;
+    }
+    // The condition codes in the register dump come from the chosen model.
+    auto r = run("\tmoveq #-1,d0\n1:\tbra 1b\n", {}, "", {"-c", "68020", "-r", "-l", "10"}, 256, "-m68020");
+    EXPECT_NE(r.err.find("SR: 0008"), std::string::npos) << r.err;
+    r = qltest::run({qltest::bin("qlrun"), "-c", "68010", "prog"});
+    EXPECT_EQ(r.status, 126);
+    EXPECT_NE(r.err.find("bad value '68010' for option -c"), std::string::npos) << r.err;
 }
 
 TEST_F(Qlrun, InstructionLimitAndRegisters) {
