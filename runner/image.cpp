@@ -5,7 +5,9 @@
 #include <bigendian.h>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qlrun {
 
@@ -25,19 +27,34 @@ uint32_t trailer_dataspace(const uint8_t *bytes, size_t size, bool &has_trailer)
 // used, and when that is 0 the file is refused.
 bool load_executable(const std::string &path, uint32_t fallback_dataspace, exec_image &image,
                      std::string &error) {
-    std::ifstream f(path, std::ios::binary | std::ios::ate);
-    if (!f) {
+    // Opened without waiting (a FIFO would wait for a writer) and refused
+    // unless it is a regular file.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         error = "cannot open '" + path + "': " + std::strerror(errno);
         return false;
     }
-    std::streamoff length = f.tellg();
-    if (length < 0 || uint64_t(length) > largest_program + trailer_size) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        error = "'" + path + "' is not a regular file";
+        return false;
+    }
+    if (uint64_t(st.st_size) > largest_program + trailer_size) {
+        close(fd);
         error = "'" + path + "' is too large to be a QDOS program";
         return false;
     }
-    image.bytes.resize(size_t(length));
-    f.seekg(0);
-    if (length > 0 && !f.read(reinterpret_cast<char *>(image.bytes.data()), length)) {
+    image.bytes.resize(size_t(st.st_size));
+    size_t done = 0;
+    while (done < image.bytes.size()) {
+        ssize_t k = read(fd, image.bytes.data() + done, image.bytes.size() - done);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) break;
+        done += size_t(k);
+    }
+    close(fd);
+    if (done != image.bytes.size()) {
         error = "cannot read '" + path + "'";
         return false;
     }

@@ -6,7 +6,9 @@
 #include <bigendian.h>
 #include <cinttypes>
 #include <cstdio>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 #include <unicorn/unicorn.h>
 
 namespace qlrun {
@@ -18,6 +20,53 @@ namespace {
 constexpr size_t checked_slots = 1u << 16;
 constexpr uint32_t not_checked = 1;   // odd: never an instruction address
 constexpr uint32_t scratch_page = 0x1000;
+constexpr uint64_t check_interval = 1u << 20;   // instructions between looks at the clock
+constexpr uint64_t insns_per_frame = 10000;     // a wait of 1/50 s counts as this many
+constexpr uint64_t frame_ns = 20000000;
+
+// What the runner needs to know of each processor: the engine's model number
+// (this Unicorn's numbers are one below its header's names: 0 is the 68000),
+// whether it has a floating-point unit, whether word and long accesses must be
+// even (only the 68000; later processors allow misaligned data), and whether
+// TRAPV and RTR exist (not on ColdFire) and must be finished by the runner,
+// whose engine refuses both.
+struct cpu_facts {
+    cpu_model cpu;
+    const char *name;
+    int engine_model;
+    bool fpu;
+    bool even_data;
+    bool trapv_and_rtr;
+};
+
+constexpr cpu_facts cpu_table[] = {
+    {cpu_model::m68000, "68000", 0, false, true, true},
+    {cpu_model::m68020, "68020", 1, false, false, true},
+    {cpu_model::m68030, "68030", 2, false, false, true},
+    {cpu_model::m68040, "68040", 3, true, false, true},
+    {cpu_model::coldfire, "coldfire", 6, false, false, false},
+};
+
+const cpu_facts &facts(cpu_model cpu) {
+    for (const auto &f : cpu_table)
+        if (f.cpu == cpu) return f;
+    return cpu_table[0];
+}
+
+bool is_68000() { return the_machine.settings.cpu == cpu_model::m68000; }
+
+// The check for processors after the 68000, whose engine models decide
+// legality themselves: the engine gives the 68020 and 68030 a floating-point
+// unit they do not have (coprocessor 1 instructions are line F there), and
+// lets user mode read the status register, which is privileged from the
+// 68010 on.
+int check_later_instruction(uint16_t op) {
+    const cpu_facts &f = facts(the_machine.settings.cpu);
+    if (f.cpu == cpu_model::coldfire) return 0;
+    if (!f.fpu && (op & 0xFE00) == 0xF200) return vec_line_f;
+    if ((op & 0xFFC0) == 0x40C0) return vec_privilege;
+    return 0;
+}
 
 const char *vector_name(int v) {
     switch (v) {
@@ -89,8 +138,13 @@ uint16_t opcode_at(uint32_t pc) {
     if (uc_mem_read(m.uc, a, bytes, n * 2) != UC_ERR_OK) return;
     uint16_t words[5];
     for (unsigned i = 0; i < n; ++i) words[i] = uint16_t((bytes[2 * i] << 8) | bytes[2 * i + 1]);
-    int v = check_68000_instruction(words, n);
-    if (v == 0 && size > 10) v = vec_illegal;   // longer than any 68000 instruction
+    int v = 0;
+    if (is_68000()) {
+        v = check_68000_instruction(words, n);
+        if (v == 0 && size > 10) v = vec_illegal;   // longer than any 68000 instruction
+    } else {
+        v = check_later_instruction(words[0]);
+    }
     // A short branch to an odd address faults only when taken; the engine
     // raises an illegal instruction for it, and that path decides.
     if (v != 0 && v != vec_address_error) {
@@ -102,13 +156,116 @@ uint16_t opcode_at(uint32_t pc) {
     m.checked[(a >> 1) & (checked_slots - 1)] = a;
 }
 
-[[gnu::noinline]] void stop_at_limit(uint32_t a) {
+void stop_with(stop_kind kind, uint32_t pc) {
     machine &m = the_machine;
     if (m.stop.kind == stop_kind::none) {
-        m.stop.kind = stop_kind::limit;
-        m.stop.pc = a;
+        m.stop.kind = kind;
+        m.stop.pc = pc;
     }
     uc_emu_stop(m.uc);
+}
+
+uint64_t running_ns() {
+    machine &m = the_machine;
+    return now_ns() - m.start_ns - m.waited_ns;
+}
+
+bool time_is_up() {
+    uint32_t limit = the_machine.settings.time_limit;
+    return limit != 0 && running_ns() >= uint64_t(limit) * 1000000000u;
+}
+
+void plan_next_check() {
+    machine &m = the_machine;
+    uint64_t next = m.insn_count + check_interval;
+    m.check_at.store(std::min(next, m.settings.insn_limit), std::memory_order_relaxed);
+}
+
+// Stops the engine before the instruction at a; the run loop starts it
+// again there, with a fresh translation.
+bool restart_at(uint32_t a) {
+    machine &m = the_machine;
+    m.changed_code.restart = true;
+    m.changed_code.restart_pc = a;
+    uc_emu_stop(m.uc);
+    return true;
+}
+
+// The instruction at a comes after a store into the running block. Returns
+// whether the engine stops before it.
+bool after_changed_code(uint32_t a) {
+    machine &m = the_machine;
+    auto &cc = m.changed_code;
+    using phase = machine::code_phase;
+    uint32_t after = a - cc.saved_from;
+    if (cc.phase == phase::stored && after >= 2 && after + 4 <= sizeof cc.saved) {
+        cc.window = a;
+        std::memcpy(cc.old_words, cc.saved + after, 4);
+        uc_mem_read(m.uc, a, cc.new_words, 4);
+        if (std::memcmp(cc.new_words, cc.old_words, 4) != 0) {
+            // The prefetched words changed: run them once as they were.
+            cc.phase = phase::old_ready;
+            cc.swap_in_old = true;
+            return restart_at(a);
+        }
+        cc.phase = phase::restart_next;
+        return false;
+    }
+    if (cc.phase == phase::old_ready && a == cc.window) {
+        cc.phase = phase::old_running;   // the old words run now
+        return false;
+    }
+    if (cc.phase == phase::old_running || cc.phase == phase::old_ready) cc.swap_in_new = true;
+    cc.phase = phase::none;
+    return restart_at(a);
+}
+
+// The run loop's part of a restart: the old or new prefetched words go into
+// memory, the engine forgets its translations of them, and they are checked
+// again before they run.
+void restart_changed_code() {
+    machine &m = the_machine;
+    auto &cc = m.changed_code;
+    if (cc.swap_in_old || cc.swap_in_new) {
+        uc_mem_write(m.uc, cc.window, cc.swap_in_old ? cc.old_words : cc.new_words, 4);
+        forget_checked(cc.window, 4);
+    }
+    uc_ctl_remove_cache(m.uc, uint64_t(cc.window & ~1u) - std::min<uint32_t>(cc.window & ~1u, 64),
+                        uint64_t(cc.window) + 64);
+    cc.swap_in_old = cc.swap_in_new = false;
+    cc.restart = false;
+    set_reg(UC_M68K_REG_PC, cc.restart_pc);
+}
+
+// The slow path of the instruction hook: the instruction limit, a signal,
+// the time limit, output waiting to be written, and code the job changed.
+// Returns whether the job stops before the instruction at a. With code
+// changed, every instruction comes here until the job has been restarted.
+[[gnu::noinline]] bool checkpoint(uint32_t a) {
+    machine &m = the_machine;
+    if (m.signal_seen) {
+        stop_with(stop_kind::signal, a);
+        return true;
+    }
+    if (m.insn_count >= m.settings.insn_limit) {
+        stop_with(stop_kind::limit, a);
+        return true;
+    }
+    if (m.changed_code.phase != machine::code_phase::none) {
+        if (after_changed_code(a)) return true;
+        m.check_at.store(0, std::memory_order_relaxed);
+        return false;
+    }
+    if (time_is_up()) {
+        stop_with(stop_kind::time_limit, a);
+        return true;
+    }
+    if (!m.out_buffer.empty() && !flush_output()) {
+        uc_emu_stop(m.uc);
+        return true;
+    }
+    plan_next_check();
+    return false;
 }
 
 // Every instruction passes here before it runs: the instruction limit and
@@ -120,10 +277,7 @@ uint16_t opcode_at(uint32_t pc) {
 void on_code(uc_engine *, uint64_t address, uint32_t size, void *) {
     machine &m = the_machine;
     uint32_t a = uint32_t(address);
-    if (m.insn_count >= m.settings.insn_limit) {
-        stop_at_limit(a);
-        return;
-    }
+    if (m.insn_count >= m.check_at.load(std::memory_order_relaxed) && checkpoint(a)) return;
     ++m.insn_count;
     m.last_pc = a;
     if (m.checked[(a >> 1) & (checked_slots - 1)] != a) check_new_instruction(a, size);
@@ -136,21 +290,46 @@ void on_code(uc_engine *, uint64_t address, uint32_t size, void *) {
     raise_fault(vec_address_error, the_machine.last_pc, d);
 }
 
+// A store into the running block after the running instruction (this hook
+// runs before the store): the words a 68000 would already have fetched after
+// the storing instruction are kept as they are, and the instruction hook
+// takes its slow path from the next instruction on.
+[[gnu::noinline]] void code_changed() {
+    machine &m = the_machine;
+    auto &cc = m.changed_code;
+    if (cc.phase != machine::code_phase::stored) {
+        // The engine does not give the instruction's length: keep the bytes
+        // that can follow it, and find the words when the next one starts.
+        cc.phase = machine::code_phase::stored;
+        cc.saved_from = m.last_pc;
+        uc_mem_read(m.uc, cc.saved_from, cc.saved, sizeof cc.saved);
+    }
+    m.check_at.store(0, std::memory_order_relaxed);
+}
+
+// The translated block about to run: where it ends.
+void on_block(uc_engine *, uint64_t address, uint32_t size, void *) {
+    the_machine.block_end = uint32_t(address) + size;
+}
+
 // Word and long accesses at odd addresses are address errors on the 68000. A
-// write over an instruction already found legal has it checked again when it
-// next runs.
+// write over an instruction already found legal (or over its extension
+// words, up to 8 bytes after its start) has it checked again when it next
+// runs, and the code after the store is translated afresh.
 bool on_memory(uc_engine *, uc_mem_type type, uint64_t address, int size, int64_t, void *) {
     uint32_t a = uint32_t(address);
-    if (size > 1 && (a & 1)) {
+    if (size > 1 && (a & 1) && the_machine.even_data) {
         odd_access(type, a, size);
         return true;
     }
     if (type == UC_MEM_WRITE) {
-        auto &c = the_machine.checked;
-        for (uint32_t w = a & ~1u; w < a + uint32_t(size); w += 2) {
+        machine &m = the_machine;
+        auto &c = m.checked;
+        for (uint32_t w = (a >= 8 ? a - 8 : 0) & ~1u; w < a + uint32_t(size); w += 2) {
             uint32_t &slot = c[(w >> 1) & (checked_slots - 1)];
             if (slot == w) slot = not_checked;
         }
+        if (a + uint32_t(size) > m.last_pc && a < m.block_end) code_changed();
     }
     return true;
 }
@@ -182,7 +361,9 @@ void on_interrupt(uc_engine *, uint32_t intno, void *) {
         return;
     }
     uint16_t op = opcode_at(pc);
-    if (intno == vec_illegal && (op == 0x4E76 || op == 0x4E77 || (op & 0xF0FF) == 0x60FF)) {
+    bool finish = facts(the_machine.settings.cpu).trapv_and_rtr && (op == 0x4E76 || op == 0x4E77);
+    if (is_68000() && (op & 0xF0FF) == 0x60FF) finish = true;
+    if (intno == vec_illegal && finish) {
         // The flags cannot be read or set from inside the hook; the run loop
         // finishes the instruction.
         the_machine.waiting = op == 0x4E76   ? machine::pending::trapv
@@ -195,7 +376,7 @@ void on_interrupt(uc_engine *, uint32_t intno, void *) {
     }
     char d[48];
     std::snprintf(d, sizeof d, "opcode $%04X", op);
-    if (intno == vec_address_error)
+    if (intno == vec_address_error && is_68000())
         raise_fault(vec_address_error, pc, std::string(d) + " (68020 extension word format)");
     else
         raise_fault(int(intno), pc, d);
@@ -206,10 +387,41 @@ void on_interrupt(uc_engine *, uint32_t intno, void *) {
 // on a scratch page; registers and the instruction count stay as they were.
 uint16_t status_register() {
     machine &m = the_machine;
+    // The 68000 reads the whole register in user mode; later processors only
+    // the condition codes (move.w ccr,d0), the rest comes from the engine.
     static const uint8_t move_from_sr[] = {0x40, 0xF9, 0x00, 0x00, 0x11, 0x00};   // move.w sr,$1100
+    static const uint8_t move_from_ccr[] = {0x42, 0xC0};                           // move.w ccr,d0
+    if (!is_68000()) {
+        uint32_t pc = reg(UC_M68K_REG_PC), d0 = reg(UC_M68K_REG_D0);
+        uint16_t upper = uint16_t(reg(UC_M68K_REG_SR) & 0xFF00);
+        uint64_t count = m.insn_count, limit = m.settings.insn_limit;
+        stop_state stop = m.stop;
+        auto changed = m.changed_code;
+        m.changed_code = {};
+        m.stop = stop_state{};
+        m.settings.insn_limit = UINT64_MAX;
+        uint16_t ccr = 0;
+        if (uc_mem_map(m.uc, scratch_page, page_size, UC_PROT_ALL) == UC_ERR_OK) {
+            uc_mem_write(m.uc, scratch_page, move_from_ccr, sizeof move_from_ccr);
+            uc_emu_start(m.uc, scratch_page, scratch_page + sizeof move_from_ccr, 0, 0);
+            ccr = uint16_t(reg(UC_M68K_REG_D0) & 0xFF);
+            uc_mem_unmap(m.uc, scratch_page, page_size);
+            forget_checked(scratch_page, page_size);
+        }
+        m.stop = stop;
+        m.changed_code = changed;
+        m.insn_count = count;
+        m.settings.insn_limit = limit;
+        m.check_at.store(0, std::memory_order_relaxed);
+        set_reg(UC_M68K_REG_D0, d0);
+        set_reg(UC_M68K_REG_PC, pc);
+        return uint16_t(upper | ccr);
+    }
     uint32_t pc = reg(UC_M68K_REG_PC);
     uint64_t count = m.insn_count, limit = m.settings.insn_limit;
     stop_state stop = m.stop;
+    auto changed = m.changed_code;
+    m.changed_code = {};
     m.stop = stop_state{};
     m.settings.insn_limit = UINT64_MAX;
     uint8_t sr[2] = {0, 0};
@@ -221,8 +433,10 @@ uint16_t status_register() {
         forget_checked(scratch_page, page_size);
     }
     m.stop = stop;
+    m.changed_code = changed;
     m.insn_count = count;
     m.settings.insn_limit = limit;
+    m.check_at.store(0, std::memory_order_relaxed);
     set_reg(UC_M68K_REG_PC, pc);
     return uint16_t((sr[0] << 8) | sr[1]);
 }
@@ -303,9 +517,10 @@ void decide_waiting() {
     }
 }
 
-// The engine's 68000 model must refuse a 68020 instruction; checked once on
-// a scratch page before the job is loaded.
-bool model_is_68000() {
+// The engine's 68000 model must refuse a 68020 instruction (MULS.L) and the
+// later models run it; checked once on a scratch page before the job is
+// loaded.
+bool model_is_right() {
     uc_engine *uc = the_machine.uc;
     static const uint8_t muls_l[] = {0x4C, 0x00, 0x08, 0x00, 0x4E, 0x71};
     int seen = -1;
@@ -323,23 +538,44 @@ bool model_is_68000() {
     uc_emu_start(uc, scratch_page, scratch_page + sizeof muls_l, 0, 0);
     uc_hook_del(uc, h);
     uc_mem_unmap(uc, scratch_page, page_size);
-    return seen == vec_illegal;
+    return is_68000() ? seen == vec_illegal : seen == -1;
 }
 
-// The command string: the arguments separated by spaces, each quoted when it
-// holds spaces so that the start-up code can split it again.
+// One argument as the start-up module's parser reads it back byte for byte:
+// blanks separate words, and a double or single quote opens a quoted part
+// that the same quote closes; the parts of a word join. A word with no blank
+// and no quote stands as it is; otherwise it is quoted with double quotes
+// (single ones when it holds a double quote), and a word holding both is cut
+// into parts at its double quotes, which are quoted with single quotes.
+std::string quoted_argument(const std::string &a) {
+    bool plain = !a.empty() && a.find_first_of(" \t\"'") == std::string::npos;
+    if (plain) return a;
+    if (a.find('"') == std::string::npos) return '"' + a + '"';
+    if (a.find('\'') == std::string::npos) return '\'' + a + '\'';
+    std::string s;
+    size_t i = 0;
+    while (i < a.size()) {
+        size_t j = a.find('"', i);
+        if (j == i) {
+            j = a.find_first_not_of('"', i);
+            if (j == std::string::npos) j = a.size();
+            s += '\'' + a.substr(i, j - i) + '\'';
+        } else {
+            if (j == std::string::npos) j = a.size();
+            s += '"' + a.substr(i, j - i) + '"';
+        }
+        i = j;
+    }
+    return s;
+}
+
+// The command string: the arguments separated by spaces, each quoted as the
+// start-up module needs to split it again.
 std::string command_string(const std::vector<std::string> &args) {
     std::string s;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
         if (i) s += ' ';
-        bool blank = a.empty() || a.find_first_of(" \t") != std::string::npos;
-        if (blank && a.find('"') == std::string::npos)
-            s += '"' + a + '"';
-        else if (blank && a.find('\'') == std::string::npos)
-            s += '\'' + a + '\'';
-        else
-            s += a;
+        s += quoted_argument(args[i]);
     }
     return s;
 }
@@ -386,6 +622,22 @@ bool set_up_job(const exec_image &image, std::string &error) {
     }
     m.job_base = r.base;
     m.job_size = total;
+    // The common heap, above the job area with an unmapped page between.
+    uint32_t heap_size = round_up(m.settings.heap_limit, page_size);
+    if (heap_size > 0) {
+        region h;
+        h.map_base = h.base = r.map_base + r.map_size + page_size;
+        h.map_size = h.size = heap_size;
+        h.heap = true;
+        if (uint64_t(h.map_base) + heap_size > memory_top || !map_region(h)) {
+            error = "the program and a heap of " + std::to_string(heap_size) +
+                    " bytes do not fit in memory (-m sets the heap's size)";
+            return false;
+        }
+        heap_init(h.base, h.size);
+    } else {
+        heap_init(0, 0);
+    }
     uc_mem_write(m.uc, r.base, image.bytes.data(), image.bytes.size());
     uint32_t a7 = r.base + total - uint32_t(params.size());
     uc_mem_write(m.uc, a7, params.data(), params.size());
@@ -437,18 +689,28 @@ int execute() {
     machine &m = the_machine;
     uc_hook h;
     uc_hook_add(m.uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(on_code), nullptr, 1, 0);
+    uc_hook_add(m.uc, &h, UC_HOOK_BLOCK, reinterpret_cast<void *>(on_block), nullptr, 1, 0);
     uc_hook_add(m.uc, &h, UC_HOOK_MEM_READ | UC_HOOK_MEM_WRITE, reinterpret_cast<void *>(on_memory), nullptr, 1, 0);
     uc_hook_add(m.uc, &h, UC_HOOK_MEM_UNMAPPED | UC_HOOK_MEM_PROT, reinterpret_cast<void *>(on_bad_memory),
                 nullptr, 1, 0);
     uc_hook_add(m.uc, &h, UC_HOOK_INTR, reinterpret_cast<void *>(on_interrupt), nullptr, 1, 0);
 
     uc_err err = UC_ERR_OK;
+    m.start_ns = now_ns();
+    m.check_at.store(0, std::memory_order_relaxed);
     while (m.stop.kind == stop_kind::none) {
         err = uc_emu_start(m.uc, reg(UC_M68K_REG_PC), 0xFFFFFFFF, 0, 0);
         if (err != UC_ERR_OK) break;
+        if (m.changed_code.restart) restart_changed_code();
         if (m.waiting != machine::pending::none) decide_waiting();
     }
-    flush_output();
+    if (m.changed_code.phase == machine::code_phase::old_running ||
+        m.changed_code.phase == machine::code_phase::old_ready) {
+        // Stopped while running the old words: memory gets what was stored.
+        uc_mem_write(m.uc, m.changed_code.window, m.changed_code.new_words, 4);
+    }
+    bool output_lost = m.stop.kind == stop_kind::output_failed;
+    if (!flush_output()) output_lost = true;
     int status = 0;
     switch (m.stop.kind) {
     case stop_kind::job_end:
@@ -464,6 +726,19 @@ int execute() {
                      where(m.stop.pc).c_str());
         status = status_limit;
         break;
+    case stop_kind::time_limit:
+        std::fprintf(stderr, "qlrun: time limit of %" PRIu32 " seconds reached at %s (-t 0 runs without one)\n",
+                     m.settings.time_limit, where(m.stop.pc).c_str());
+        status = status_time_limit;
+        break;
+    case stop_kind::signal:
+        std::fprintf(stderr, "qlrun: stopped by signal %d (%s) at %s\n", int(m.signal_seen),
+                     strsignal(int(m.signal_seen)), where(m.stop.pc).c_str());
+        status = 128 + int(m.signal_seen);
+        break;
+    case stop_kind::output_failed:
+        status = status_output_failed;
+        break;
     case stop_kind::bad_trap:
         std::fprintf(stderr, "qlrun: %s at %s\n", m.stop.detail.c_str(), where(m.stop.pc).c_str());
         status = status_bad_trap;
@@ -477,6 +752,10 @@ int execute() {
                      uc_strerror(err));
         status = status_bus_error;
         break;
+    }
+    if (output_lost) {
+        std::fprintf(stderr, "qlrun: %s\n", m.output_error.c_str());
+        if (status == 0 || m.stop.kind == stop_kind::job_end) status = status_output_failed;
     }
     if (m.settings.print_registers) print_registers();
     return status;
@@ -535,55 +814,97 @@ void forget_checked(uint32_t addr, uint32_t len) {
     }
 }
 
-// MT.ALCHP: a fresh zeroed area of its own pages, its end on a page end and an
-// unmapped page after it, so that running off its end is a bus error.
-int32_t heap_alloc(uint32_t size, uint32_t &base) {
-    machine &m = the_machine;
-    if (size == 0) size = 16;
-    if (size > m.settings.heap_limit || m.heap_used + uint64_t(size) > m.settings.heap_limit) return err_om;
-    uint32_t need = round_up(size, page_size);
-    uint32_t start = 0;
-    uint32_t floor = round_up(m.job_base + m.job_size, page_size) + page_size;
-    for (size_t i = 0; i <= m.regions.size(); ++i) {
-        uint32_t gap_end = i < m.regions.size() ? m.regions[i].map_base : memory_top;
-        uint32_t prev_end = i > 0 ? m.regions[i - 1].map_base + m.regions[i - 1].map_size + page_size : floor;
-        uint32_t from = std::max(prev_end, floor);
-        if (gap_end > from && uint64_t(from) + need + page_size <= gap_end) {
-            start = from;
-            break;
-        }
-    }
-    if (start == 0) return err_om;
-    region r;
-    r.map_base = start;
-    r.map_size = need;
-    r.size = round_up(size, 16);
-    r.base = start + need - r.size;
-    r.heap = true;
-    if (!map_region(r)) return err_om;
-    m.heap_used += r.size;
-    base = r.base;
-    return 0;
+bool guest_range_ok(uint32_t addr, uint64_t len, bool write) {
+    if (len == 0) return true;
+    region *r = find_region(addr);
+    return r && (!write || r->writable) && uint64_t(addr) + len <= uint64_t(r->map_base) + r->map_size;
 }
 
-// MT.RECHP: the area goes back; later accesses to it are bus errors.
-int32_t heap_free(uint32_t base) {
+uint64_t now_ns() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return uint64_t(ts.tv_sec) * 1000000000u + uint64_t(ts.tv_nsec);
+}
+
+bool interrupted() { return the_machine.signal_seen != 0; }
+
+// A wait of the job (MT.SUSJB) for frames of 1/50 s, cut short by the limits:
+// each frame counts as insns_per_frame instructions against -l, and the wait
+// ends when the time limit does. Returns false when a limit (or a signal)
+// ended the wait; the job then stops at pc.
+bool bounded_wait(uint32_t frames, uint32_t pc) {
     machine &m = the_machine;
-    for (auto it = m.regions.begin(); it != m.regions.end(); ++it) {
-        if (it->heap && it->base == base) {
-            uc_mem_unmap(m.uc, it->map_base, it->map_size);
-            forget_checked(it->map_base, it->map_size);
-            m.heap_used -= it->size;
-            m.regions.erase(it);
-            return 0;
+    uint64_t allowed = frames;
+    stop_kind cut = stop_kind::none;
+    uint64_t left_insns = m.settings.insn_limit - std::min(m.insn_count, m.settings.insn_limit);
+    if (left_insns / insns_per_frame < allowed) {
+        allowed = left_insns / insns_per_frame;
+        cut = stop_kind::limit;
+    }
+    if (m.settings.time_limit != 0) {
+        uint64_t limit_ns = uint64_t(m.settings.time_limit) * 1000000000u, used = running_ns();
+        uint64_t left = limit_ns > used ? (limit_ns - used) / frame_ns : 0;
+        if (left < allowed) {
+            allowed = left;
+            cut = stop_kind::time_limit;
         }
     }
-    return err_bp;
+    m.insn_count += allowed * insns_per_frame;
+    if (cut == stop_kind::limit) m.insn_count = m.settings.insn_limit;
+    uint64_t ns = allowed * frame_ns;
+    timespec ts{time_t(ns / 1000000000u), long(ns % 1000000000u)};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR && !interrupted()) {}
+    if (interrupted()) cut = stop_kind::signal;
+    if (cut == stop_kind::none) return true;
+    stop_with(cut, pc);
+    return false;
 }
+
+// The host refused the job's standard output or error: the job stops.
+void stop_output_failed(int error) {
+    machine &m = the_machine;
+    if (m.output_error.empty()) m.output_error = std::string("cannot write the job's output: ") + std::strerror(error);
+    if (m.stop.kind == stop_kind::none) {
+        m.stop.kind = stop_kind::output_failed;
+        m.stop.pc = m.last_pc;
+    }
+    if (m.uc) uc_emu_stop(m.uc);
+}
+
+bool cpu_by_name(const std::string &name, cpu_model &cpu) {
+    for (const auto &f : cpu_table) {
+        if (name == f.name) {
+            cpu = f.cpu;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+extern "C" void on_signal(int sig) {
+    the_machine.signal_seen = sig;
+    the_machine.check_at.store(0, std::memory_order_relaxed);
+}
+
+// SIGINT, SIGTERM and SIGHUP stop the job at its next instruction (or end a
+// wait in a system call), so that its output is written before qlrun ends;
+// a closed output pipe is a failed write, not a signal.
+void catch_signals() {
+    struct sigaction sa {};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+}
+
+} // namespace
 
 int run_program(const run_settings &settings) {
     machine &m = the_machine;
     m.settings = settings;
+    catch_signals();
     if (m.settings.insn_limit == 0) m.settings.insn_limit = UINT64_MAX;
     m.checked.assign(checked_slots, not_checked);
 
@@ -597,11 +918,13 @@ int run_program(const run_settings &settings) {
         std::fprintf(stderr, "qlrun: cannot start the 68000 emulator\n");
         return status_cannot_run;
     }
-    // The model numbers of this Unicorn are off by one: 0 selects the 68000.
-    uc_ctl_set_cpu_model(m.uc, 0);
+    const cpu_facts &cpu = facts(m.settings.cpu);
+    m.even_data = cpu.even_data;
+    uc_ctl_set_cpu_model(m.uc, cpu.engine_model);
     int status = status_cannot_run;
-    if (!model_is_68000()) {
-        std::fprintf(stderr, "qlrun: the emulator's CPU model is not a 68000 (it runs 68020 instructions)\n");
+    if (!model_is_right()) {
+        std::fprintf(stderr, "qlrun: the emulator's CPU model is not a %s (%s)\n", cpu.name,
+                     is_68000() ? "it runs 68020 instructions" : "it refuses MULS.L");
     } else {
         init_channels();
         if (m.root_fd < 0) {
@@ -615,6 +938,11 @@ int run_program(const run_settings &settings) {
     }
     uc_close(m.uc);
     m.uc = nullptr;
+    if (m.stop.kind == stop_kind::signal) {
+        // End as the signal would have ended qlrun.
+        std::signal(int(m.signal_seen), SIG_DFL);
+        std::raise(int(m.signal_seen));
+    }
     return status;
 }
 

@@ -12,11 +12,13 @@ namespace {
 
 const char usage_text[] =
     "usage: qlrun [options] program [arguments...]\n"
+    "  -c cpu   processor: 68000 (the default), 68020, 68030, 68040 (with FPU) or coldfire\n"
     "  -d dir   host directory that QDOS file names refer to (default: the current one)\n"
-    "  -l n     stop after n instructions\n"
+    "  -l n     stop after n instructions (0: no limit, the default)\n"
+    "  -t secs  stop after secs seconds of running (default 60; 0: no limit)\n"
     "  -r       print the registers when the program ends\n"
     "  -s size  data space for a program without an \"XTcc\" trailer\n"
-    "  -m size  memory the program may allocate (default 8M)\n";
+    "  -m size  size of the common heap that MT.ALCHP allocates from (default 4M)\n";
 
 // A size: decimal, or with a K or M suffix.
 bool parse_size(const char *text, uint64_t max, uint64_t &value) {
@@ -45,7 +47,7 @@ bool parse_command_line(int argc, char **argv, run_settings &s) {
             std::exit(0);
         }
         if (opt == "-r") { s.print_registers = true; continue; }
-        if (opt == "-d" || opt == "-l" || opt == "-s" || opt == "-m") {
+        if (opt == "-c" || opt == "-d" || opt == "-l" || opt == "-t" || opt == "-s" || opt == "-m") {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "qlrun: option %s needs a value\n", opt.c_str());
                 return false;
@@ -53,11 +55,16 @@ bool parse_command_line(int argc, char **argv, run_settings &s) {
             const char *v = argv[++i];
             uint64_t n = 0;
             bool ok = true;
-            if (opt == "-d") {
+            if (opt == "-c") {
+                ok = cpu_by_name(v, s.cpu);
+            } else if (opt == "-d") {
                 s.directory = v;
             } else if (opt == "-l") {
-                ok = parse_size(v, UINT64_MAX >> 20, n) && n > 0;
+                ok = parse_size(v, UINT64_MAX >> 20, n);
                 s.insn_limit = n;
+            } else if (opt == "-t") {
+                ok = parse_size(v, 1u << 30, n) && std::strpbrk(v, "kKmM") == nullptr;
+                s.time_limit = uint32_t(n);
             } else if (opt == "-s") {
                 ok = parse_size(v, memory_top, n) && n > 0;
                 s.dataspace = uint32_t(n);

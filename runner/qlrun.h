@@ -2,7 +2,9 @@
 // QDOS traps from the host. Program-wide state lives in namespace qlrun.
 #pragma once
 #include <cstdint>
+#include <atomic>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@ enum exit_status : int {
     status_line_f = 111,
     status_bad_trap = 112,     // unknown or unsupported system call
     status_limit = 113,        // instruction limit reached
+    status_time_limit = 114,   // time limit reached
+    status_output_failed = 115, // the host refused the job's standard output or error
     status_cannot_run = 126,   // usage error, unreadable or invalid executable
 };
 
@@ -41,15 +45,21 @@ enum qdos_error : int32_t {
     err_bp = -15, err_fe = -16, err_ni = -19, err_ro = -20,
 };
 
+// The processor the job runs on. The 68000 is the QL's own; the others run
+// code built for later targets, with the engine's model of that processor.
+enum class cpu_model { m68000, m68020, m68030, m68040, coldfire };
+
 // Settings from the command line.
 struct run_settings {
+    cpu_model cpu = cpu_model::m68000;
     std::string program;                 // executable file
     std::vector<std::string> arguments;  // become the command string
     std::string directory = ".";         // host directory behind QDOS file names
     uint64_t insn_limit = 0;             // 0: no limit
+    uint32_t time_limit = 60;            // seconds of running; 0: no limit
     bool print_registers = false;
     uint32_t dataspace = 0;              // for files without a trailer; 0: refuse them
-    uint32_t heap_limit = 8u << 20;      // bytes the job may take with MT.ALCHP
+    uint32_t heap_limit = 4u << 20;      // size of the common heap (MT.ALCHP)
 };
 
 // A loaded executable: the bytes QDOS loads and the data space it adds.
@@ -73,6 +83,14 @@ struct region {
     bool heap = false;
 };
 
+// The common heap and its free and used areas (heap.cpp).
+struct heap_state {
+    uint32_t base = 0, size = 0;
+    std::map<uint32_t, uint32_t> free_by_base;           // base -> size
+    std::set<std::pair<uint32_t, uint32_t>> free_by_size; // (size, base)
+    std::map<uint32_t, uint32_t> used;                   // base -> size
+};
+
 // A QDOS channel and the host object behind it.
 enum class chan_kind { closed, in, out, console, file, listing };
 
@@ -87,7 +105,7 @@ struct channel {
 };
 
 // Why the emulation stopped.
-enum class stop_kind { none, job_end, fault, limit, bad_trap, host_error };
+enum class stop_kind { none, job_end, fault, limit, time_limit, bad_trap, host_error, signal, output_failed };
 
 struct stop_state {
     stop_kind kind = stop_kind::none;
@@ -103,14 +121,42 @@ struct machine {
     run_settings settings;
     std::vector<region> regions;        // sorted by map_base
     uint32_t job_base = 0, job_size = 0;
-    uint32_t heap_used = 0;
+    heap_state heap;
     std::vector<channel> channels;
     uint16_t next_tag = 1;
     int root_fd = -1;                   // the host directory
+    bool even_data = true;              // word and long data at odd addresses fault
     uint64_t insn_count = 0;
+    // The instruction hook takes its slow path (limits, the clock, signals,
+    // pending output, code the job changed) once insn_count reaches this.
+    std::atomic<uint64_t> check_at{0};
+    volatile int signal_seen = 0;       // a signal that stops the job
+    uint64_t start_ns = 0;              // when the job started (monotonic clock)
+    uint64_t waited_ns = 0;             // time spent waiting for input
     uint32_t last_pc = 0;               // the instruction now running
+    uint32_t block_end = 0;             // end of the translated block now running
+    // A store ahead of the running instruction into its translated block:
+    // the engine would go on with the old translation, so the job is
+    // restarted with fresh code. A 68000 has already fetched the two words
+    // after the storing instruction and runs them as they were: those run
+    // once from their old contents, put back in memory for that one
+    // instruction.
+    enum class code_phase { none, stored, old_ready, old_running, restart_next };
+    struct {
+        code_phase phase = code_phase::none;
+        uint32_t saved_from = 0;        // the storing instruction
+        uint8_t saved[16] = {};         // and what followed it before the store
+        uint32_t window = 0;            // address of the prefetched words
+        uint8_t old_words[4] = {};      // their contents before the store
+        uint8_t new_words[4] = {};      // and after it
+        uint32_t restart_pc = 0;
+        bool restart = false;           // the run loop starts again at restart_pc
+        bool swap_in_old = false;       // and first puts the old words back
+        bool swap_in_new = false;       // or the new ones
+    } changed_code;
     stop_state stop;
     std::string out_buffer;             // pending standard output
+    std::string output_error;           // why the host refused it
     std::vector<uint32_t> checked;      // addresses of instructions found legal
     // An instruction whose outcome depends on the condition codes, which the
     // hooks cannot read: the run loop decides it between two runs.
@@ -131,19 +177,28 @@ uint32_t trailer_dataspace(const uint8_t *bytes, size_t size, bool &has_trailer)
 int check_68000_instruction(const uint16_t *words, unsigned count);
 
 // machine.cpp
+bool cpu_by_name(const std::string &name, cpu_model &cpu);
 int run_program(const run_settings &settings);
 bool guest_read(uint32_t addr, void *dst, uint32_t len);
 bool guest_write(uint32_t addr, const void *src, uint32_t len);
 uint32_t reg(int r);
 void set_reg(int r, uint32_t value);
 void raise_fault(int vector, uint32_t pc, const std::string &detail);
+void forget_checked(uint32_t addr, uint32_t len);
+bool guest_range_ok(uint32_t addr, uint64_t len, bool write);
+uint64_t now_ns();
+bool interrupted();
+bool bounded_wait(uint32_t frames, uint32_t pc);
+void stop_output_failed(int error);
+
+// heap.cpp
+void heap_init(uint32_t base, uint32_t size);
 int32_t heap_alloc(uint32_t size, uint32_t &base);
 int32_t heap_free(uint32_t base);
-void forget_checked(uint32_t addr, uint32_t len);
 
 // traps.cpp
 void serve_trap(int number, uint32_t pc);
-void flush_output();
+bool flush_output();
 
 // channels.cpp
 void init_channels();

@@ -27,6 +27,12 @@ struct bad_buffer {
     bool odd = false;   // a word in job memory at an odd address
 };
 
+// A system call's whole buffer must lie in the job's memory before anything
+// moves.
+void check_buffer(uint32_t addr, uint64_t len, bool write) {
+    if (!guest_range_ok(addr, len, write)) throw bad_buffer{addr};
+}
+
 void read_guest(uint32_t addr, void *dst, uint32_t len) {
     if (!guest_read(addr, dst, len)) throw bad_buffer{addr};
 }
@@ -75,11 +81,13 @@ bool is_input(const channel &c) {
 bool input_ready(channel &c, int16_t timeout) {
     if (c.kind != chan_kind::in && c.kind != chan_kind::console) return true;
     if (c.eof_seen) return true;
-    flush_output();
+    if (!flush_output()) return false;
     pollfd p{c.fd, POLLIN, 0};
     int r;
-    while ((r = poll(&p, 1, timeout < 0 ? -1 : timeout * 20)) < 0 && errno == EINTR) {}
-    return r != 0;
+    uint64_t from = now_ns();
+    while ((r = poll(&p, 1, timeout < 0 ? -1 : timeout * 20)) < 0 && errno == EINTR && !interrupted()) {}
+    the_machine.waited_ns += now_ns() - from;   // waiting for input does not count as running
+    return r > 0;
 }
 
 // Reads up to n bytes; with line set, stops after a line feed. Returns 0 or
@@ -100,7 +108,7 @@ int32_t channel_read(channel &c, uint8_t *buf, uint32_t n, bool line, uint32_t &
         got = take;
         return got < n && (!line || got == 0 || buf[got - 1] != '\n') ? err_ef : 0;
     }
-    if (c.fd == 0) flush_output();
+    if (c.fd == 0 && !flush_output()) return err_fe;
     if (c.kind == chan_kind::file && line) {
         // Read a piece and step back over what follows the line feed.
         while (got < n) {
@@ -120,7 +128,10 @@ int32_t channel_read(channel &c, uint8_t *buf, uint32_t n, bool line, uint32_t &
     }
     while (got < n) {
         if (c.eof_seen) return err_ef;
+        uint64_t from = now_ns();
         ssize_t k = read(c.fd, buf + got, line ? 1 : n - got);
+        the_machine.waited_ns += now_ns() - from;
+        if (k < 0 && errno == EINTR && interrupted()) return err_nc;
         if (k < 0 && errno == EINTR) continue;
         if (k < 0) return err_fe;
         if (k == 0) {
@@ -140,14 +151,19 @@ int32_t channel_write(channel &c, const uint8_t *buf, uint32_t n, uint32_t &sent
     else if (c.kind != chan_kind::out && c.kind != chan_kind::file) return err_ro;
     if (fd == 1) {
         the_machine.out_buffer.append(reinterpret_cast<const char *>(buf), n);
-        if (the_machine.out_buffer.size() >= out_buffer_limit) flush_output();
+        if (the_machine.out_buffer.size() >= out_buffer_limit && !flush_output()) return err_fe;
         sent = n;
         return 0;
     }
-    if (fd == 2) flush_output();
+    if (fd == 2 && !flush_output()) return err_fe;
     while (sent < n) {
         ssize_t k = write(fd, buf + sent, n - sent);
         if (k < 0 && errno == EINTR) continue;
+        if (k <= 0 && fd == 2) {
+            // The job's error channel is the host's: its loss stops the job.
+            stop_output_failed(k < 0 ? errno : EIO);
+            return err_fe;
+        }
         if (k < 0) return errno == ENOSPC ? err_df : errno == EBADF ? err_ro : err_fe;
         sent += uint32_t(k);
     }
@@ -201,9 +217,7 @@ void trap_manager(uint32_t key, uint32_t pc) {
             stop_bad_trap(pc, "job suspended for ever with no other job to release it");
             return;
         }
-        flush_output();
-        timespec ts{frames / 50, long(frames % 50) * 20000000L};
-        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
+        if (!flush_output() || !bounded_wait(uint32_t(frames), pc)) return;
         break;
     }
     case 0x13: {   // MT.RCLCK: seconds since 1 January 1961, local time
@@ -298,6 +312,7 @@ void trap_io(uint32_t key, uint32_t pc) {
         }
         case 0x02: case 0x03: {   // IO.FLINE, IO.FSTRG
             uint32_t n = reg(UC_M68K_REG_D2) & 0xFFFF, a1 = reg(UC_M68K_REG_A1), got = 0;
+            check_buffer(a1, n, true);
             buf.resize(n);
             d0 = channel_read(*c, buf.data(), n, key == 0x02, got);
             write_guest(a1, buf.data(), got);
@@ -313,6 +328,7 @@ void trap_io(uint32_t key, uint32_t pc) {
         }
         case 0x07: {   // IO.SSTRG
             uint32_t n = reg(UC_M68K_REG_D2) & 0xFFFF, a1 = reg(UC_M68K_REG_A1), sent = 0;
+            check_buffer(a1, n, false);
             buf.resize(n);
             read_guest(a1, buf.data(), n);
             d0 = channel_write(*c, buf.data(), n, sent);
@@ -340,6 +356,7 @@ void trap_io(uint32_t key, uint32_t pc) {
         }
         case 0x48: {   // FS.LOAD
             uint32_t left = reg(UC_M68K_REG_D2), a1 = reg(UC_M68K_REG_A1);
+            check_buffer(a1, left, true);
             while (left > 0 && d0 == 0) {
                 uint32_t n = std::min(left, chunk), got = 0;
                 buf.resize(n);
@@ -352,6 +369,7 @@ void trap_io(uint32_t key, uint32_t pc) {
         }
         case 0x49: {   // FS.SAVE
             uint32_t left = reg(UC_M68K_REG_D2), a1 = reg(UC_M68K_REG_A1);
+            check_buffer(a1, left, false);
             while (left > 0 && d0 == 0) {
                 uint32_t n = std::min(left, chunk), sent = 0;
                 buf.resize(n);
@@ -370,16 +388,25 @@ void trap_io(uint32_t key, uint32_t pc) {
 
 } // namespace
 
-void flush_output() {
+// Writes the job's pending standard output; a host that refuses it stops the
+// job (false).
+bool flush_output() {
     std::string &b = the_machine.out_buffer;
     size_t done = 0;
+    int error = 0;
     while (done < b.size()) {
         ssize_t k = write(1, b.data() + done, b.size() - done);
         if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) break;
+        if (k <= 0) {
+            error = k < 0 ? errno : EIO;
+            break;
+        }
         done += size_t(k);
     }
     b.clear();
+    if (error == 0) return true;
+    stop_output_failed(error);
+    return false;
 }
 
 // Serves TRAP #n raised at pc; on return the job resumes after the TRAP

@@ -17,6 +17,8 @@
 
 MT_FRJOB = 5
 IO_OPEN = 1
+IO_SSTRG = 7
+NOMEMLEN = 35			; length of nomemtext
 NFILES = 32			; size of the descriptor table __chans
 STACK_MARGIN = 256		; room kept below the lowest stack check point
 
@@ -214,7 +216,19 @@ words_done:
 	move.l	d0,-(a7)
 	jsr	_exit
 	; exit does not return
-nomem:	moveq	#-3,d3
+	; no memory for the stack: say so on the last channel passed (the
+	; error channel), then end with ERR.OM
+nomem:	move.w	(a5),d0
+	beq	1f
+	ext.l	d0
+	lsl.l	#2,d0
+	move.l	-2(a5,d0.l),a0
+	lea	nomemtext,a1
+	moveq	#NOMEMLEN,d2
+	moveq	#-1,d3
+	moveq	#IO_SSTRG,d0
+	trap	#3
+1:	moveq	#-3,d3
 	moveq	#-1,d1
 	moveq	#MT_FRJOB,d0
 	trap	#1
@@ -227,6 +241,9 @@ conname:				; comes first)
 	.ascii	"con_"
 progname:
 	.asciz	"C_PROG"
+nomemtext:
+	.ascii	"C_PROG: not enough memory to start"
+	.dc.b	10
 
 	.bss
 	.globl	__bss_start

@@ -45,10 +45,10 @@ bool have_gnu_as() {
     return qltest::have_program("m68k-linux-gnu-as") && qltest::have_program("m68k-linux-gnu-objcopy");
 }
 
-std::string assemble(const std::string &source, std::string &error) {
+std::string assemble(const std::string &source, std::string &error, const std::string &cpu) {
     qltest::temp_dir dir;
     qltest::write_file(dir / "p.s", std::string(prelude) + source + "\n");
-    auto as = qltest::run({"m68k-linux-gnu-as", "-m68000", "--register-prefix-optional", "-o", dir / "p.o",
+    auto as = qltest::run({"m68k-linux-gnu-as", cpu, "--register-prefix-optional", "-o", dir / "p.o",
                            dir / "p.s"});
     if (as.status != 0) {
         error = as.err;

@@ -11,9 +11,10 @@ extern const char *const prelude;
 
 bool have_gnu_as();
 
-// Assembles source (prelude first) into flat 68000 code; "" on failure, with
-// the assembler's messages in error.
-std::string assemble(const std::string &source, std::string &error);
+// Assembles source (prelude first) into flat code for the processor that GNU
+// as's option cpu names (the 68000 by default); "" on failure, with the
+// assembler's messages in error.
+std::string assemble(const std::string &source, std::string &error, const std::string &cpu = "-m68000");
 
 // Code followed by an empty relocation table and the trailer.
 std::string executable(const std::string &code, uint32_t dataspace = 256);

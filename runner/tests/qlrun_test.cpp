@@ -27,9 +27,10 @@ protected:
 
     // Assembles source into dir/prog and runs it with the options and arguments.
     run_result run(const std::string &source, std::vector<std::string> args = {}, const std::string &input = "",
-                   std::vector<std::string> options = {}, uint32_t dataspace = 256) {
+                   std::vector<std::string> options = {}, uint32_t dataspace = 256,
+                   const std::string &as_cpu = "-m68000") {
         std::string error;
-        std::string code = assemble(source, error);
+        std::string code = assemble(source, error, as_cpu);
         EXPECT_FALSE(code.empty()) << error;
         qltest::write_file(dir / "prog", executable(code, dataspace));
         std::vector<std::string> argv{qltest::bin("qlrun"), "-d", dir.path};
@@ -514,11 +515,22 @@ TEST_F(Qlrun, HeapAreasAndTheClock) {
 	trap #1
 	tst.l d0
 	bne fail
-	move.l (a4),d0
+	move.l #1000,d1          | the same area again, cleared
+	moveq #-1,d2
+	moveq #MT_ALCHP,d0
+	trap #1
+	tst.l d0
+	bne fail
+	cmp.l a0,a4
+	bne fail
+	tst.l 996(a4)
+	bne fail
+	add.l #0x400000,a0       | past the end of the 4 MB heap
+	move.l (a0),d0
 	exit 0
 fail:	exit 1
 )");
-    EXPECT_EQ(r.status, 102) << r.err;   // the freed area is gone
+    EXPECT_EQ(r.status, 102) << r.err;   // nothing is mapped past the heap
     EXPECT_NE(r.err.find("bus error"), std::string::npos) << r.err;
     ASSERT_EQ(r.out.size(), 4u);
     time_t now = time(nullptr);
@@ -555,7 +567,7 @@ TEST_F(Qlrun, FaultsStopWithTheirMessage) {
         {"move usp", "move.l usp,a0", 108, "privilege violation"},
         {"null read", "move.l 0,d0", 102, "bus error at pc"},
         {"write to system variables", "moveq #MT_INF,d0\n\ttrap #1\n\tmove.w d0,(a0)", 102, "write to read-only"},
-        {"run off the end of memory", "move.l a6,a0\n\tadd.l #0x10000,a0\n\tmove.l (a0),d0", 102, "read of unmapped address"},
+        {"run off the end of memory", "move.l a6,a0\n\tadd.l #0x800000,a0\n\tmove.l (a0),d0", 102, "read of unmapped address"},
         {"68020 muls.l", ".word 0x4c00,0x0800", 104, "illegal instruction"},
         {"68020 extb.l", ".word 0x49c0", 104, "opcode $49C0"},
         {"68020 extb.l written over an instruction that ran",
@@ -584,7 +596,7 @@ TEST_F(Qlrun, FaultsStopWithTheirMessage) {
         {"subq.b to an address register", ".word 0x5308", 104, "opcode $5308"},
         {"bra to odd address", ".word 0x60ff,0,0", 103, "branch to an odd address"},
         {"rtr from an odd stack", "subq.l #1,a7\n\trtr", 103, "word read at odd address"},
-        {"rtr from unmapped memory", "move.l a6,a7\n\tadd.l #0x10000,a7\n\trtr", 102, "read of unmapped address"},
+        {"rtr from unmapped memory", "move.l a6,a7\n\tadd.l #0x800000,a7\n\trtr", 102, "read of unmapped address"},
         {"rtr to an odd address", "pea 1(a6)\n\tclr.w -(a7)\n\trtr", 103, "instruction fetch at odd address"},
         {"taken beq to odd address", "moveq #0,d0\n\t.word 0x67ff,0,0", 103, "branch to an odd address"},
         {"unknown trap key", "moveq #0x7f,d0\n\ttrap #1", 112, "trap #1 with key $7F"},
@@ -781,6 +793,254 @@ TEST(QlrunInstructionCheck, AgreesWithGnuObjdumpOnEveryOpcode) {
     }
 }
 
+// Each program runs on the processors in the table; a processor that lacks
+// one of its instructions stops it with the 68000's exception for it.
+TEST_F(Qlrun, ProcessorModels) {
+    const char *muls_l = "\tmoveq #6,d0\n\tmoveq #7,d1\n\tmuls.l d1,d0\n\texitd d0\n";
+    const char *divs_l = "\tmove.l #100000,d0\n\tmoveq #-7,d1\n\tdivs.l d1,d0\n\tneg.l d0\n\texitd d0\n";
+    const char *extb = "\tmove.l #0x1234F0,d0\n\textb.l d0\n\tneg.l d0\n\texitd d0\n";
+    const char *fpu = "\tfmove.l #3,fp0\n\tfmul.l #5,fp0\n\tfsqrt.x fp0\n\tfmul.x fp0,fp0\n"
+                      "\tfmove.l fp0,d0\n\texitd d0\n";
+    const char *misaligned = "\tlea 1(a6),a0\n\tmove.w (a0),d0\n\texit 9\n";
+    const char *trapv = "\tmove.l #0x7fffffff,d0\n\taddq.l #1,d0\n\ttrapv\n\texit 3\n";
+    const char *rtr = "\tpea 1f(pc)\n\tmove.w #0xff04,-(a7)\n\tmoveq #1,d0\n\trtr\n\texit 1\n"
+                      "1:\tbne 2f\n\texit 5\n2:\texit 2\n";
+    const char *sr_read = "\tmove.w sr,d0\n\texit 4\n";
+    struct {
+        const char *name, *source, *as_cpu, *cpu;
+        int status;
+    } cases[] = {
+        {"muls.l", muls_l, "-m68020", "68000", 104},   {"muls.l", muls_l, "-m68020", "68020", 42},
+        {"muls.l", muls_l, "-m68020", "68030", 42},    {"muls.l", muls_l, "-mcpu=5208", "coldfire", 42},
+        {"divs.l", divs_l, "-m68020", "68000", 104},   {"divs.l", divs_l, "-m68020", "68020", 14285 & 0xFF},
+        {"extb.l", extb, "-m68020", "68000", 104},     {"extb.l", extb, "-m68020", "68040", 16},
+        {"extb.l", extb, "-mcpu=5208", "coldfire", 16}, {"fpu", fpu, "-m68040", "68000", 111},
+        {"fpu", fpu, "-m68040", "68020", 111},         {"fpu", fpu, "-m68040", "68030", 111},
+        {"fpu", fpu, "-m68040", "68040", 15},          {"misaligned", misaligned, "-m68000", "68000", 103},
+        {"misaligned", misaligned, "-m68020", "68020", 9}, {"misaligned", misaligned, "-mcpu=5208", "coldfire", 9},
+        {"trapv", trapv, "-m68020", "68020", 107},     {"trapv", trapv, "-m68040", "68040", 107},
+        {"rtr", rtr, "-m68020", "68020", 5},           {"rtr", rtr, "-m68000", "68000", 5},
+        {"move from sr", sr_read, "-m68000", "68000", 4}, {"move from sr", sr_read, "-m68020", "68020", 108},
+        {"move from sr", sr_read, "-m68040", "68040", 108},
+    };
+    for (const auto &c : cases) {
+        auto r = run(c.source, {}, "", {"-c", c.cpu}, 256, c.as_cpu);
+        EXPECT_EQ(r.status, c.status) << c.name << " on " << c.cpu << ": " << r.err;
+    }
+    // The condition codes in the register dump come from the chosen model.
+    auto r = run("\tmoveq #-1,d0\n1:\tbra 1b\n", {}, "", {"-c", "68020", "-r", "-l", "10"}, 256, "-m68020");
+    EXPECT_NE(r.err.find("SR: 0008"), std::string::npos) << r.err;
+    r = qltest::run({qltest::bin("qlrun"), "-c", "68010", "prog"});
+    EXPECT_EQ(r.status, 126);
+    EXPECT_NE(r.err.find("bad value '68010' for option -c"), std::string::npos) << r.err;
+}
+
+// Writes "hello\n" to the output channel, then loops for ever.
+const char *hello_then_loop = R"(
+	move.l 6(a7),a0
+	lea text(pc),a1
+	moveq #6,d2
+	moveq #-1,d3
+	moveq #IO_SSTRG,d0
+	trap #3
+1:	addq.l #1,d0
+	bra 1b
+text:	.ascii "hello\n"
+)";
+
+TEST_F(Qlrun, OutputIsWrittenBeforeEveryStop) {
+    struct {
+        const char *name;
+        std::vector<std::string> before;   // a command that runs qlrun
+        std::vector<std::string> options;
+        int status;
+        const char *message;
+    } cases[] = {
+        {"instruction limit", {}, {"-l", "100000"}, 113, "instruction limit of 100000 reached"},
+        {"time limit", {}, {"-t", "1"}, 114, "time limit of 1 seconds reached"},
+        {"terminated", {"timeout", "--preserve-status", "-s", "TERM", "2"}, {"-t", "0"}, 128 + 15,
+         "stopped by signal 15"},
+        {"interrupted", {"timeout", "--preserve-status", "-s", "INT", "2"}, {"-t", "0"}, 128 + 2,
+         "stopped by signal 2"},
+        // Killed outright, qlrun can write nothing more: the line was written
+        // while the job ran.
+        {"killed", {"timeout", "--preserve-status", "-s", "KILL", "2"}, {"-t", "0"}, 128 + 9, ""},
+    };
+    std::string error;
+    qltest::write_file(dir / "prog", executable(assemble(hello_then_loop, error)));
+    for (const auto &c : cases) {
+        std::vector<std::string> argv = c.before;
+        argv.push_back(qltest::bin("qlrun"));
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
+        argv.push_back(dir / "prog");
+        qltest::run_options opt;
+        opt.timeout_seconds = 20;
+        auto r = qltest::run(argv, opt);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out, "hello\n") << c.name;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+    }
+}
+
+TEST_F(Qlrun, FailingHostOutputStopsTheJob) {
+    std::string error;
+    std::string code = assemble(hello_then_loop, error);
+    qltest::write_file(dir / "loop", executable(code));
+    qltest::write_file(dir / "hello", executable(assemble(R"(
+	move.l 6(a7),a0
+	lea text(pc),a1
+	moveq #6,d2
+	moveq #-1,d3
+	moveq #IO_SSTRG,d0
+	trap #3
+	exit 0
+text:	.ascii "hello\n"
+)", error)));
+    qltest::run_options opt;
+    opt.timeout_seconds = 20;
+    for (const char *prog : {"hello", "loop"}) {
+        auto r = qltest::run({"sh", "-c", "exec \"$0\" -t 0 \"$1\" > /dev/full", qltest::bin("qlrun"), dir / prog},
+                             opt);
+        EXPECT_EQ(r.status, 115) << prog << ": " << r.err;
+        EXPECT_NE(r.err.find("qlrun: cannot write the job's output: No space left on device"), std::string::npos)
+            << prog << ": " << r.err;
+    }
+}
+
+// A system call whose buffer does not lie wholly in the job's memory moves
+// nothing: IO.SSTRG from near the top of the job area, FS.SAVE of 2 GB.
+TEST_F(Qlrun, SystemCallBuffersStayInMemory) {
+    const char *sources[] = {R"(
+	move.l 6(a7),a0
+	lea -100(a6,a5.l),a1
+	move.w #0xffff,d2
+	moveq #-1,d3
+	moveq #IO_SSTRG,d0
+	trap #3
+	exit 0
+)", R"(
+	move.l 6(a7),a0
+	move.l a6,a1
+	move.l #0x7fffffff,d2
+	moveq #-1,d3
+	moveq #FS_SAVE,d0
+	trap #3
+	exit 0
+)"};
+    for (const char *src : sources) {
+        auto r = run(src);
+        EXPECT_EQ(r.status, 102) << r.err;
+        EXPECT_NE(r.err.find("lies outside the job's memory"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// MT.SUSJB for ten minutes ends at once when a limit is reached during it.
+TEST_F(Qlrun, LimitsBoundWaitsInSystemCalls) {
+    const char *suspend = "\tmoveq #-1,d1\n\tmove.w #30000,d3\n\tsub.l a1,a1\n\tmoveq #MT_SUSJB,d0\n\ttrap #1\n"
+                          "\texit 0\n";
+    time_t start = time(nullptr);
+    auto r = run(suspend, {}, "", {"-l", "1000"});
+    EXPECT_EQ(r.status, 113) << r.err;
+    EXPECT_NE(r.err.find("instruction limit of 1000 reached"), std::string::npos) << r.err;
+    r = run(suspend, {}, "", {"-t", "1"});
+    EXPECT_EQ(r.status, 114) << r.err;
+    EXPECT_LE(time(nullptr) - start, 15);
+    // A short wait within the limit returns normally.
+    r = run("\tmoveq #-1,d1\n\tmoveq #5,d3\n\tsub.l a1,a1\n\tmoveq #MT_SUSJB,d0\n\ttrap #1\n\texitd d0\n", {}, "",
+            {"-l", "100000"});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// 20,000 small areas from the common heap, each with its own address and
+// written; all released, the heap is one piece again. A heap of 64K refuses
+// more.
+TEST_F(Qlrun, CommonHeap) {
+    auto r = run(R"(
+	move.l #20000,d5
+	lea 64(a6,a4.l),a3       | a table of the areas' addresses
+	move.l a3,a2
+1:	moveq #40,d1
+	moveq #-1,d2
+	moveq #MT_ALCHP,d0
+	trap #1
+	tst.l d0
+	bne fail
+	move.l a0,(a3)+
+	moveq #9,d0
+2:	move.l d5,(a0)+          | the whole area holds its number
+	dbra d0,2b
+	subq.l #1,d5
+	bne 1b
+	move.l #20000,d5
+3:	move.l (a2)+,a0
+	cmp.l 36(a0),d5
+	bne fail
+	cmp.l (a0),d5
+	bne fail
+	moveq #MT_RECHP,d0
+	trap #1
+	tst.l d0
+	bne fail
+	subq.l #1,d5
+	bne 3b
+	move.l #3900000,d1       | more than was ever free in one piece
+	moveq #MT_ALCHP,d0
+	trap #1
+	exitd d0
+fail:	exit 1
+)", {}, "", {"-t", "20"}, 100000);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const char *sized = "\tmove.l #%d,d1\n\tmoveq #-1,d2\n\tmoveq #MT_ALCHP,d0\n\ttrap #1\n\tneg.l d0\n\texitd d0\n";
+    char src[200];
+    std::snprintf(src, sizeof src, sized, 60000);
+    EXPECT_EQ(run(src, {}, "", {"-m", "64K"}).status, 0);
+    std::snprintf(src, sizeof src, sized, 70000);
+    EXPECT_EQ(run(src, {}, "", {"-m", "64K"}).status, 3);
+    EXPECT_EQ(run(src, {}, "", {"-m", "0"}).status, 3);
+}
+
+// Stores over instructions the job has already run: a 68000 has the two
+// words after the storing instruction already fetched and runs them as they
+// were; anything further on runs as stored, and a fault names the stored
+// opcode.
+TEST_F(Qlrun, StoresOverCodeAheadAreSeen) {
+    struct {
+        const char *name, *source;
+        int status;
+        const char *message;
+    } cases[] = {
+        {"prefetched", "\tlea 1f(pc),a0\n\tmove.w #0x7007,(a0)\n1:\tmoveq #1,d0\n\texitd d0\n", 1, ""},
+        {"further on", "\tlea 1f(pc),a0\n\tmove.w #0x7007,(a0)\n\tnop\n\tnop\n1:\tmoveq #1,d0\n\texitd d0\n", 7,
+         ""},
+        {"in a loop", "\tmoveq #0,d1\n2:\tlea 1f(pc),a0\n\tmove.w #0x7007,(a0)\n\tnop\n\tnop\n1:\tmoveq #1,d0\n"
+                      "\taddq.l #1,d1\n\tcmp.l #3,d1\n\tbne 2b\n\tadd.l d1,d0\n\texitd d0\n",
+         10, ""},
+        {"illegal stored", "\tlea 1f(pc),a0\n\tmove.w #0x4afc,(a0)\n\tnop\n\tnop\n1:\tmoveq #1,d0\n\texitd d0\n",
+         104, "(offset $0000000C): opcode $4AFC"},
+        {"68020 stored", "\tlea 1f(pc),a0\n\tmove.w #0x49c0,(a0)\n\tnop\n\tnop\n1:\tmoveq #1,d0\n\texitd d0\n",
+         104, "(offset $0000000C): opcode $49C0"},
+        {"immediate patched", "\tlea 1f+2(pc),a0\n\tmove.w #9,(a0)\n\tnop\n\tnop\n1:\tmove.w #1,d0\n\texitd d0\n",
+         9, ""},
+    };
+    for (const auto &c : cases) {
+        auto r = run(c.source);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+    }
+}
+
+TEST_F(Qlrun, RefusesProgramsThatAreNotFiles) {
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    qltest::run_options opt;
+    opt.timeout_seconds = 20;
+    for (const std::string &path : {dir / "fifo", dir.path}) {
+        auto r = qltest::run({qltest::bin("qlrun"), path}, opt);
+        EXPECT_EQ(r.status, 126) << path;
+        EXPECT_NE(r.err.find("is not a regular file"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(Qlrun, InstructionLimitAndRegisters) {
     auto r = run("\tmoveq #3,d7\n1:\taddq.l #1,d0\n\tbra 1b\n", {}, "", {"-l", "1001", "-r"});
     EXPECT_EQ(r.status, 113) << r.err;
@@ -838,7 +1098,7 @@ TEST_F(Qlrun, MissingDirectory) {
 
 TEST_F(Qlrun, UsageErrors) {
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"-l"}, {"-l", "x", "p"}, {"-q", "p"},
-                                          {"-m", "-1", "p"}}) {
+                                          {"-m", "-1", "p"}, {"-t", "1M", "p"}, {"-t", "x", "p"}}) {
         std::vector<std::string> argv{qltest::bin("qlrun")};
         argv.insert(argv.end(), args.begin(), args.end());
         auto r = qltest::run(argv);

@@ -89,6 +89,16 @@ TEST_F(Runtime, MainReturnValueIsTheExitStatus) {
         EXPECT_EQ(map.find(std::string(m) + " "), std::string::npos) << m << "\n" << map;
 }
 
+// Without memory for its stack (qlrun -m 0: no heap) a program says so.
+TEST_F(Runtime, NoMemoryToStart) {
+    std::string error;
+    ASSERT_TRUE(build("\t.text\n\t.globl\t_main\n_main:\tmoveq\t#0,d0\n\trts\n", error)) << error;
+    auto r = qltest::run({qltest::bin("qlrun"), "-m", "0", dir / "prog"});
+    EXPECT_EQ(r.status, 253);
+    EXPECT_EQ(r.err, "C_PROG: not enough memory to start\n");
+    EXPECT_EQ(qltest::run({qltest::bin("qlrun"), dir / "prog"}).status, 0);
+}
+
 TEST_F(Runtime, WriteHello) {
     auto r = run(R"(
 	.text
@@ -187,6 +197,28 @@ _main:	move.l	4(a7),d3
                  {"one", "two words", "x\"y z", ""});
     EXPECT_EQ(r.status, 5) << r.err;
     EXPECT_EQ(r.out, "C_PROG|one|two words|x\"y z||one \"two words\" 'x\"y z' \"\"");
+    // Quotes of every kind, blanks and tabs reach argv byte for byte.
+    std::vector<std::string> args = {"it's", "5\"", "'", "\"", "a\"b'c d", "\"\"'x'\"", "\t", "'a b'", "x\ty", "\"'\""};
+    r = run(std::string(R"(
+	.text
+	.globl	_main
+_main:	move.l	4(a7),d3
+	move.l	8(a7),a3
+	addq.l	#4,a3
+1:	move.l	(a3)+,a0
+	cmp.l	#0,a0
+	beq	2f
+	bsr	puts
+	lea	bar,a0
+	bsr	puts
+	bra	1b
+2:	move.l	d3,d0
+	rts
+)") + puts_routine + "\t.data\nbar:\t.asciz\t\"|\"\n", args);
+    EXPECT_EQ(r.status, int(args.size()) + 1) << r.err;
+    std::string expected;
+    for (const auto &a : args) expected += a + "|";
+    EXPECT_EQ(r.out, expected);
 }
 
 TEST_F(Runtime, ManyArgumentsAndLargeUninitialisedData) {
