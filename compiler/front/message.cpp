@@ -10,6 +10,7 @@ FILE *in_stream = nullptr;
 FILE *out_stream = nullptr;
 FILE *msg_stream = nullptr;
 const char *input_name = nullptr;
+bool output_write_failed = false;
 
 const char *current_file = "<stdin>";
 unsigned current_line = 0;
@@ -255,6 +256,7 @@ void print_out(const char *format, ...)
     std::vfprintf(out_stream, format, args);
     va_end(args);
     if (std::ferror(out_stream)) {
+        output_write_failed = true;
         report_message(170);
         end_run(1);
     }

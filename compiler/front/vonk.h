@@ -113,6 +113,7 @@ extern FILE *in_stream;        // the translation unit (standard input or the in
 extern FILE *out_stream;       // the assembly output (standard output or the output file)
 extern FILE *msg_stream;       // messages (standard error)
 extern const char *input_name; // name of the input file, or null for standard input
+extern bool output_write_failed; // writing the output failed ("write failure" was reported)
 
 extern const char *current_file;   // file named in messages
 extern unsigned current_line;      // line named in messages (kept by the lexer)
