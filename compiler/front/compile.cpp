@@ -22,12 +22,14 @@ namespace {
 // string settings, which point into them.
 std::vector<char> environment_words;
 
-// Cuts the value of VONK into words at blanks and tabs and handles each one.
-void environment_options()
+// Cuts the value of VONK into words at blanks and tabs and handles each one;
+// returns false when one of them is unknown.
+bool environment_options()
 {
+    bool known = true;
     const char *value = std::getenv("VONK");
     if (!value)
-        return;
+        return known;
     environment_words.assign(value, value + std::strlen(value) + 1);
     char *p = environment_words.data();
     for (;;) {
@@ -40,38 +42,46 @@ void environment_options()
             ++p;
         bool last = *p == '\0';
         *p = '\0';
-        option_word(word);
+        known &= option_word(word);
         if (last)
             break;
         ++p;
     }
+    return known;
 }
 
 // Options anywhere on the command line; returns the remaining file names.
-std::vector<const char *> command_line_options(int argc, char **argv)
+// An unknown option is reported and ends the run once all are read.
+std::vector<const char *> command_line_options(int argc, char **argv, bool &unknown)
 {
     std::vector<const char *> names;
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] == '-')
-            option_word(argv[i]);
+            unknown |= !option_word(argv[i]);
         else
             names.push_back(argv[i]);
     }
     return names;
 }
 
-// Opens the input and output files named on the command line.
+// The output file the run opened, removed again when writing it fails.
+const char *output_name = nullptr;
+
+// Opens the input and output files named on the command line. The input
+// must be a regular file (a FIFO or device would block or never end), and
+// the output must not be the input itself, whatever names the two are given
+// by: that is checked before the output is opened, which would empty it.
 void open_files(const std::vector<const char *> &names)
 {
     if (names.size() > 3) {
         report_message(151);
         end_run(1);
     }
+    struct stat input_info {};
     if (!names.empty()) {
         input_name = names[0];
-        struct stat info;
         FILE *f = nullptr;
-        if (stat(input_name, &info) == 0 && !S_ISDIR(info.st_mode))
+        if (stat(input_name, &input_info) == 0 && S_ISREG(input_info.st_mode))
             f = std::fopen(input_name, "rb");
         if (!f) {
             report_message(162, input_name);
@@ -81,12 +91,22 @@ void open_files(const std::vector<const char *> &names)
         current_file = input_name;
     }
     if (names.size() >= 2) {
+        struct stat output_info;
+        if (!names.empty() && stat(names[1], &output_info) == 0 && output_info.st_dev == input_info.st_dev &&
+            output_info.st_ino == input_info.st_ino) {
+            print_msg("Cannot open file '%s' for output: it is the input file\n", names[1]);
+            end_run(1);
+        }
         FILE *f = std::fopen(names[1], "w");
         if (!f) {
             report_message(163, names[1]);
             end_run(1);
         }
         out_stream = f;
+        // Only a regular file is removed after a failed write (never a device).
+        struct stat opened;
+        if (fstat(fileno(f), &opened) == 0 && S_ISREG(opened.st_mode))
+            output_name = names[1];
     }
     // A third name, the listing file, is accepted; no listing is produced.
 }
@@ -105,6 +125,8 @@ void reset_run_state()
     suppress_count = 0;
     label_counter = 1;
     pool_mode = pool_global;
+    output_name = nullptr;
+    output_write_failed = false;
     reset_message_state();
 }
 
@@ -112,16 +134,22 @@ void reset_run_state()
 int close_files(int status)
 {
     if (out_stream && out_stream != stdout) {
-        if (std::fclose(out_stream) != 0 && status == 0) {
+        if (std::fclose(out_stream) != 0 && !output_write_failed) {
             out_stream = nullptr;
+            output_write_failed = true;
             report_message(170);
-            status = 1;
         }
-    } else if (out_stream && std::fflush(out_stream) != 0 && status == 0) {
+    } else if (out_stream && std::fflush(out_stream) != 0 && !output_write_failed) {
+        output_write_failed = true;
         report_message(170);
-        status = 1;
     }
     out_stream = nullptr;
+    if (output_write_failed) {
+        status = 1;
+        // What was written is incomplete: leave no truncated output behind.
+        if (output_name)
+            std::remove(output_name);
+    }
     if (in_stream && in_stream != stdin)
         std::fclose(in_stream);
     in_stream = nullptr;
@@ -152,8 +180,10 @@ int compiler_main(int argc, char **argv)
     reset_run_state();
     int status = 0;
     try {
-        environment_options();
-        std::vector<const char *> names = command_line_options(argc, argv);
+        bool unknown_option = !environment_options();
+        std::vector<const char *> names = command_line_options(argc, argv, unknown_option);
+        if (unknown_option)
+            end_run(1);
         open_files(names);
         if (opt_v)
             print_msg("%s v%s (%s)%s", program_name, version_text, release_date_text, "\n");

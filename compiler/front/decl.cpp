@@ -101,6 +101,8 @@ bool is_qualifier_keyword()
     return lastst == kw_const || lastst == kw_volatile || lastst == kw_cdecl || lastst == kw_restrict;
 }
 
+bool starts_type_name() { return starts_type() || is_qualifier_keyword(); }
+
 bool starts_declaration() { return starts_type() || is_storage_keyword() || is_qualifier_keyword(); }
 
 // ===========================================================================
@@ -996,12 +998,26 @@ void declare_and_initialise(symbol_rec *sym)
         break;
     }
     parse_initialiser(sym);
+    sequence_point();   // the end of a full initialiser is a sequence point
     if (sym->flags & sf_defined)
         report_message(56, sym->name);
     sym->flags |= sf_defined;
 }
 
-// Compares an old-style definition with an earlier prototype.
+// A parameter's type as the function sees it: arrays and functions are
+// passed as pointers, and top-level qualifiers do not matter to the caller.
+type_desc *adjusted_param_type(type_desc *t)
+{
+    if (is_array(t) || t->kind == ty_func)
+        t = pointer_to(is_array(t) ? t->ref : t);
+    return qualify_type(t, 0);
+}
+
+// Compares an old-style definition with an earlier prototype. The
+// definition's parameters arrive with the default argument promotions, so
+// each promoted type must agree with the prototype's type: an int * or a
+// float (promoted to double against a double prototype) matches, a char
+// against a char prototype does not (the caller passes a char).
 void compare_with_prototype(const char *name, const symbol_table *proto, const symbol_table *defn)
 {
     const symbol_rec *p = proto->first;
@@ -1014,16 +1030,15 @@ void compare_with_prototype(const char *name, const symbol_table *proto, const s
     for (; p && q; p = p->next, q = q->next) {
         if (!p->type || !q->type || p->type->kind == ty_ellipsis)
             break;
-        type_desc *pp = qualify_type(promote_param_type(p->type), 0);
-        type_desc *dp = qualify_type(promote_param_type(q->type), 0);
-        if (!type_equal(pp, dp)) {
-            report_message(50, name);
-            return;
-        }
-        if (!type_equal(dp, qualify_type(p->type, 0))) {
+        type_desc *pp = adjusted_param_type(p->type);
+        type_desc *dp = qualify_type(promote_arg_type(adjusted_param_type(q->type)), 0);
+        if (type_compatible(pp, dp))
+            continue;
+        if (type_compatible(qualify_type(promote_arg_type(pp), 0), dp))
             report_message(51, name);
-            return;
-        }
+        else
+            report_message(50, name);
+        return;
     }
     if (p || q)
         report_message(52, name);

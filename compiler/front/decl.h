@@ -31,6 +31,8 @@ type_desc *parse_type_name();
 
 // Tests on the current token.
 bool starts_type();
+// A type name may also begin with a qualifier: (const char *)p.
+bool starts_type_name();
 bool is_storage_keyword();
 bool is_qualifier_keyword();
 bool starts_declaration();

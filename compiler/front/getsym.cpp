@@ -3,6 +3,7 @@
 #include "getsym.h"
 #include "vonk.h"
 
+#include <cfloat>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -397,8 +398,9 @@ void pragma_line()
     if (first == length)
         return;
     // The option word's first character is skipped: let it be the blank
-    // before the option text.
-    option_word(first > 0 ? text + first - 1 : text);
+    // before the option text. An unknown option is a located warning.
+    if (!apply_option_word(first > 0 ? text + first - 1 : text))
+        report_extra_warning(xw_unknown_pragma, text + first);
 }
 
 // Moves past the letters, digits and underscores at the position, reading
@@ -533,6 +535,7 @@ int read_char(int quote)
         case 'a': return 7;
         case '"':
         case '\'':
+        case '?':
         case '\\': return c;
         case '\n':
             // A backslash before a newline joins the next line.
@@ -546,22 +549,44 @@ int read_char(int quote)
     }
 }
 
-// A character constant after its opening quote (also the wide form).
+// A character constant after its opening quote (also the wide form). Up to
+// four characters are packed big-endian, the first one highest, as 68000
+// compilers do ('AB' is 0x4142), with a portability warning; more is an error.
 void read_char_constant(token_code code)
 {
     ++pos;   // opening quote
     int value = read_char('\'');
+    int count = 1;
     if (value == end_mark) {
-        if (ch() == '\'')
+        if (ch() == '\'') {
             ++pos;
+        }
         report_message(9);
         value = 0;
-    } else if (ch() == '\'') {
-        ++pos;
     } else {
-        report_message(9);
+        std::uint32_t packed = static_cast<std::uint32_t>(value) & 0xFF;
+        for (int next = read_char('\''); next != end_mark; next = read_char('\'')) {
+            packed = (packed << 8) | (static_cast<std::uint32_t>(next) & 0xFF);
+            ++count;
+        }
+        if (ch() == '\'') {
+            ++pos;
+            if (count > 4)
+                report_message(9);
+            else if (count > 1) {
+                token_end = pos;   // the spelling names the whole constant
+                report_extra_warning(xw_multichar_constant, current_token_spelling().c_str());
+            }
+        } else {
+            report_message(9);
+        }
+        if (count > 1)
+            value = static_cast<int>(packed);
     }
     lastst = code;
+    // Three or four characters need more than a 16-bit int.
+    if (code == tk_int_const && count > 2 && opt_int16 == int_size_16)
+        lastst = tk_long_const;
     token_ival = static_cast<std::uint32_t>(value);
 }
 
@@ -653,6 +678,17 @@ void unexpected_character(int c)
     report_message(53, text);
 }
 
+// A floating constant too large for its type: float constants beyond the
+// float range, the others beyond the double range (floating constants are
+// held as host doubles, so a long double beyond it is named 'double' too).
+void float_range_check(token_code code, double value)
+{
+    if (code == tk_float_const && value > FLT_MAX)
+        report_extra_warning(xw_float_range, "float");
+    else if (value > DBL_MAX)
+        report_extra_warning(xw_float_range, "double");
+}
+
 // The rest of a floating constant at its "." or exponent; value holds the
 // integer part.
 void floating_constant(double value)
@@ -691,7 +727,8 @@ void floating_constant(double value)
                 ++pos;
             }
         }
-        if (exponent > 1499) {
+        // The 12-byte long double reaches 10 to the 4932nd power.
+        if (exponent > (opt_longdouble ? 4932 : 1499)) {
             report_message(12);
         } else {
             for (int i = 0; i < exponent; ++i)
@@ -709,6 +746,7 @@ void floating_constant(double value)
     }
     lastst = code;
     token_rval = value;
+    float_range_check(code, value);
 }
 
 // A constant beginning with a digit.

@@ -10,6 +10,7 @@ FILE *in_stream = nullptr;
 FILE *out_stream = nullptr;
 FILE *msg_stream = nullptr;
 const char *input_name = nullptr;
+bool output_write_failed = false;
 
 const char *current_file = "<stdin>";
 unsigned current_line = 0;
@@ -255,32 +256,43 @@ void print_out(const char *format, ...)
     std::vfprintf(out_stream, format, args);
     va_end(args);
     if (std::ferror(out_stream)) {
+        output_write_failed = true;
         report_message(170);
         end_run(1);
     }
 }
 
-void report_message(int n, ...)
+namespace {
+
+struct extra_warning_row {
+    int level;
+    const char *text;
+};
+
+const extra_warning_row extra_warnings[xw_count] = {
+    {3, "option '%s' not recognised"},
+    {6, "multi-character constant %s is possibly non-portable"},
+    {3, "floating point constant not within range of type '%s'"},
+};
+
+// Prints one diagnostic: level_number decides filtering and counting (a
+// message number of the table), text is printed with the arguments.
+void report_diagnostic(int level_number, const char *text, std::va_list args)
 {
-    if (n < 0 || n >= message_count)
-        n = 49;   // never happens with the program's own numbers; keeps the table in range
     bool counts = false;
-    if (n <= last_diagnostic) {
-        if (n >= bound_at(opt_warn) || suppress_count > 0)
+    if (level_number <= last_diagnostic) {
+        if (level_number >= bound_at(opt_warn) || suppress_count > 0)
             return;
-        counts = n < bound_at(opt_error);
+        counts = level_number < bound_at(opt_error);
         if (counts)
             suppress_count = 3;
         print_msg(message_text[155], current_file, current_line);
         print_msg("%s", message_text[counts ? 149 : 169]);
-        if (n >= first_warning)
-            print_msg(" [%d]", message_level(n));
+        if (level_number >= first_warning)
+            print_msg(" [%d]", message_level(level_number));
         print_msg(": ");
     }
-    std::va_list args;
-    va_start(args, n);
-    vprint_msg(message_text[n], args);
-    va_end(args);
+    vprint_msg(text, args);
     print_msg("\n");
     if (counts) {
         ++error_count;
@@ -290,6 +302,28 @@ void report_message(int n, ...)
         }
         code_enabled = 0;
     }
+}
+
+} // namespace
+
+void report_message(int n, ...)
+{
+    if (n < 0 || n >= message_count)
+        n = 49;   // never happens with the program's own numbers; keeps the table in range
+    std::va_list args;
+    va_start(args, n);
+    report_diagnostic(n, message_text[n], args);
+    va_end(args);
+}
+
+void report_extra_warning(int which, ...)
+{
+    const extra_warning_row &row = extra_warnings[which];
+    std::va_list args;
+    va_start(args, which);
+    // The first number of the row's level filters and counts it.
+    report_diagnostic(level_bounds[row.level - 1], row.text, args);
+    va_end(args);
 }
 
 // Guards against a fatal error raised while one is being reported.

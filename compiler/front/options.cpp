@@ -297,7 +297,7 @@ void apply_help(const option_row &, const char *)
 
 const option_group option_groups[2] = {{"Common ", common_rows}, {"68k ", target_rows}};
 
-void option_word(const char *word)
+bool apply_option_word(const char *word)
 {
     const char *rest = word;
     if (*rest)
@@ -315,8 +315,15 @@ void option_word(const char *word)
             matched = true;
             option_actions[row->kind].apply(*row, rest + len);
         }
-    if (!matched)
-        report_message(167, word);
+    return matched;
+}
+
+bool option_word(const char *word)
+{
+    if (apply_option_word(word))
+        return true;
+    report_message(167, word);
+    return false;
 }
 
 } // namespace vonk

@@ -393,12 +393,12 @@ symbol_rec *enter_symbol(symbol_rec *n, bool tag_list)
         e->type = composite_type(e->type, n->type);
         if (n->type && n->type->kind == ty_func) {
             e->flags |= n->flags;
-            if (n->storage == st_global && e->type && e->type->kind == ty_func) {
-                if (n->type->flags & tf_prototype)
-                    e->type->flags |= tf_prototype;
-                else
-                    e->type->flags &= static_cast<uint8_t>(~tf_prototype);
-            }
+            // A definition with a prototype gives the function one; an
+            // old-style definition keeps the prototype declared before it
+            // (it was checked against it), so later calls still convert
+            // their arguments to the parameter types.
+            if (n->storage == st_global && e->type && e->type->kind == ty_func && (n->type->flags & tf_prototype))
+                e->type->flags |= tf_prototype;
         }
         if (n->storage == e->storage) {
             switch (n->storage) {

@@ -69,7 +69,10 @@ void set_default_settings();
 
 // Handles one option word (from VONK, the command line or a "pragma" line).
 // The first character of the word is skipped unread, then an optional "Q".
-void option_word(const char *word);
+// An unknown word is reported (message 167); returns whether it was known.
+bool option_word(const char *word);
+// The same without the message, for "pragma" lines, which report it themselves.
+bool apply_option_word(const char *word);
 
 // ---------------------------------------------------------------------------
 // Option table records.
@@ -110,6 +113,7 @@ extern FILE *in_stream;        // the translation unit (standard input or the in
 extern FILE *out_stream;       // the assembly output (standard output or the output file)
 extern FILE *msg_stream;       // messages (standard error)
 extern const char *input_name; // name of the input file, or null for standard input
+extern bool output_write_failed; // writing the output failed ("write failure" was reported)
 
 extern const char *current_file;   // file named in messages
 extern unsigned current_line;      // line named in messages (kept by the lexer)
@@ -138,6 +142,16 @@ int message_level(int n);
 // diagnostics are filtered by the warning level, counted when below the error
 // level, and stop the run at the maximum error count.
 void report_message(int n, ...);
+
+// Warnings beside the numbered table: each has a fixed level and is shown,
+// counted and printed exactly like a numbered warning of that level.
+enum extra_warning : int {
+    xw_unknown_pragma = 0,     // level 3: "option '%s' not recognised" on a pragma line
+    xw_multichar_constant = 1, // level 6: a character constant of 2 to 4 characters
+    xw_float_range = 2,        // level 3: a floating constant beyond its type's range
+    xw_count = 3
+};
+void report_extra_warning(int which, ...);
 
 // Formatted text to the message stream / the output stream. A write failure
 // ends the run with status 1 (after "write failure" for the output stream).

@@ -28,7 +28,21 @@ const type_desc *enumeration_of(const type_desc *t)
     return t->ref ? t->ref : t;
 }
 
+// unsigned short against a signed character type while int is wider than
+// short: C compares and combines them as int, which keeps a negative
+// character negative (narrowing both to unsigned short would not).
+bool needs_int(int a, int b)
+{
+    return type_int->size > type_short->size &&
+           ((a == ty_ushort && is_signed_char_kind(b)) || (b == ty_ushort && is_signed_char_kind(a)));
+}
+
 } // namespace
+
+// The conversion of the operands of a binary operator. The usual arithmetic
+// conversions are well defined for every value, so a constant that changes
+// value on the way (u & ~1) draws no range warning, unlike an assignment.
+static expr_node *operand_cast(expr_node *n, type_desc *t) { return implicit_cast(n, t, false); }
 
 // The result type of *, /, %, + and -, with both operands converted to it.
 type_desc *usual_conversions(expr_node *&left, expr_node *&right)
@@ -66,8 +80,8 @@ type_desc *usual_conversions(expr_node *&left, expr_node *&right)
         else
             result = type_int;
     }
-    left = implicit_cast(left, result);
-    right = implicit_cast(right, result);
+    left = operand_cast(left, result);
+    right = operand_cast(right, result);
     return result;
 }
 
@@ -89,17 +103,22 @@ type_desc *balance(expr_node *&left, expr_node *&right)
             return pt;
         }
         if (is_scalar_type(pt) && value_fits(other->ival, ot, pt)) {
-            other = implicit_cast(other, pt);
+            other = operand_cast(other, pt);
             return pt;
         }
     }
     int k = pt->kind, o = ot->kind;
+    if (needs_int(k, o)) {
+        op = operand_cast(op, type_int);
+        other = operand_cast(other, type_int);
+        return type_int;
+    }
     auto convert_other = [&](type_desc *t) {
-        other = implicit_cast(other, t);
+        other = operand_cast(other, t);
         return t;
     };
     auto convert_op = [&](type_desc *t) {
-        op = implicit_cast(op, t);
+        op = operand_cast(op, t);
         return t;
     };
     auto mismatch = [&]() {
@@ -229,8 +248,9 @@ expr_node *convert_to(expr_node *n, type_desc *t)
 
 } // namespace
 
-// The conversion of assignments, arguments, returns and balancing.
-expr_node *implicit_cast(expr_node *n, type_desc *t)
+// The conversion of assignments, arguments, returns and balancing; without
+// range_check, a constant that does not fit the target is not reported.
+expr_node *implicit_cast(expr_node *n, type_desc *t, bool range_check)
 {
     if (!n || !t || !n->type) {
         report_message(8);
@@ -266,7 +286,7 @@ expr_node *implicit_cast(expr_node *n, type_desc *t)
     }
     if (t->kind != ty_void && t->kind != ty_float) {
         if (is_const && is_scalar_type(t) && is_scalar_type(s)) {
-            if (!value_fits(n->ival, s, t)) {
+            if (range_check && !value_fits(n->ival, s, t)) {
                 if (is_unsigned(s))
                     report_message(89, static_cast<unsigned long>(static_cast<uint32_t>(n->ival)), t->name);
                 else

@@ -90,6 +90,14 @@ expr_node *parse_conditional();
 
 } // namespace
 
+namespace {
+
+// Symbols modified inside the arms of ?: being parsed (only while one is).
+std::vector<symbol_rec *> arm_modified;
+int conditional_depth = 0;
+
+} // namespace
+
 void init_expressions()
 {
     string_pool = nullptr;
@@ -100,6 +108,8 @@ void init_expressions()
     in_address_of = 0;
     leaf_function = 1;
     expr_depth = 0;
+    arm_modified.clear();
+    conditional_depth = 0;
     clear_candidates();
 }
 
@@ -326,14 +336,20 @@ void check_accessed(const expr_node *n)
         report_message(112, s->name);
 }
 
+// The modified check concerns the variable itself (i++, p++), not an object
+// reached through it: after p[0]++ or (*p)++ reading p is fine.
 void check_modified(const expr_node *n)
 {
-    symbol_rec *s = base_symbol(n);
-    if (!s)
+    if (!n || n->kind != nd_deref || !n->left || n->left->kind != nd_sym)
+        return;
+    symbol_rec *s = n->left->sym;
+    if (!s->type || is_array(s->type))
         return;
     if (s->seq_stamp == sequence_count)
         report_message(123, s->name);
     s->seq_stamp = sequence_count;
+    if (conditional_depth > 0)
+        arm_modified.push_back(s);
 }
 
 namespace {
@@ -573,7 +589,7 @@ expr_node *parse_primary()
         return parse_name();
     case tk_lparen:
         read_token();
-        if (starts_type()) {
+        if (starts_type_name()) {
             type_desc *t = parse_type_name();
             need_token(tk_rparen);
             return parse_cast(t);
@@ -768,7 +784,7 @@ expr_node *parse_sizeof()
     int32_t size = 1;
     if (lastst == tk_lparen) {
         read_token();
-        if (starts_type()) {
+        if (starts_type_name()) {
             type_desc *t = parse_type_name();
             need_token(tk_rparen);
             if (t->kind == ty_func || size_unknown(t)) {
@@ -988,24 +1004,59 @@ expr_node *parse_unary()
 
 namespace {
 
-// Always-positive check of one operand against the other.
-void positive_check_one(const expr_node *a, const expr_node *b, bool strict)
+// The comparison kind with its operands swapped: c < a is a > c.
+int mirrored(int kind)
 {
-    if (!is_signed(b->type) || b->kind != nd_int_const)
-        return;
-    bool hit = strict ? b->ival < 0 : b->ival <= 0;
-    if (!hit)
-        return;
-    if (is_unsigned(a->type))
-        report_message(95, a->type->name);
-    else if (is_plain_char(a->type))
-        report_message(128);
+    switch (kind) {
+    case nd_lt: return nd_gt;
+    case nd_gt: return nd_lt;
+    case nd_le: return nd_ge;
+    case nd_ge: return nd_le;
+    default: return kind;
+    }
 }
 
-void positive_check(const expr_node *l, const expr_node *r, bool strict)
+// The type an operand has once C promotes it: bit fields narrower than
+// int and the narrow integer types become int.
+const type_desc *comparison_type(const expr_node *n)
 {
-    positive_check_one(l, r, strict);
-    positive_check_one(r, l, strict);
+    if (n->kind == nd_field && n->bits.bit_width < 8 * type_int->size)
+        return type_int;
+    return is_integral(n->type) ? promote_arg_type(n->type) : n->type;
+}
+
+// Always-positive check of "a kind c" for an unsigned operand a and an
+// integer constant c: message 95 exactly when the result is fixed because
+// a cannot be negative (u < 0, u >= 0, or, compared as signed numbers, a
+// negative constant: uc == -1). Compared as unsigned numbers a negative
+// constant is a large one, so u == -1 is left alone. A plain char compared
+// with a negative constant (or with 0 by <) draws the portability message.
+void positive_check_one(const expr_node *a, const expr_node *c, int kind, int written_kind)
+{
+    if (c->kind != nd_int_const || a->kind == nd_int_const || !is_integral(c->type) || !a->type)
+        return;
+    if (is_unsigned(a->type) && is_integral(a->type)) {
+        const type_desc *pa = comparison_type(a), *pc = comparison_type(c);
+        bool unsigned_domain =
+            (is_unsigned(pa) && pa->size >= pc->size) || (is_unsigned(pc) && pc->size >= pa->size);
+        bool negative = !unsigned_domain && is_signed(c->type) && c->ival < 0;
+        bool zero = c->ival == 0;
+        bool fixed = kind == nd_lt || kind == nd_ge ? negative || zero : negative;
+        if (fixed)
+            report_message(95, a->type->name);
+        return;
+    }
+    if (is_plain_char(a->type) && is_signed(c->type)) {
+        bool hit = written_kind == nd_lt ? c->ival <= 0 : (written_kind == nd_eq || written_kind == nd_ne) && c->ival < 0;
+        if (hit)
+            report_message(128);
+    }
+}
+
+void positive_check(const expr_node *l, const expr_node *r, int kind)
+{
+    positive_check_one(l, r, kind, kind);
+    positive_check_one(r, l, mirrored(kind), kind);
 }
 
 void shift_count_check(const expr_node *count, const type_desc *shifted)
@@ -1194,8 +1245,7 @@ expr_node *parse_relational()
         }
         check_operand(left);
         check_operand(right);
-        if (kind == nd_lt)
-            positive_check(left, right, false);
+        positive_check(left, right, kind);
         pointer_compare_check(left, right);
         balance(left, right);
         left = fold_new(make_node(kind, left, right, type_int));
@@ -1223,7 +1273,7 @@ expr_node *parse_equality()
         }
         check_operand(left);
         check_operand(right);
-        positive_check(left, right, true);
+        positive_check(left, right, kind);
         pointer_compare_check(left, right);
         balance(left, right);
         left = fold_new(make_node(kind, left, right, type_int));
@@ -1333,9 +1383,25 @@ expr_node *parse_conditional()
     check_operand(c);
     c = to_boolean(c);
     sequence_point();
+    // Only one arm runs: what the first arm modifies is hidden while the
+    // second is parsed, and counts as modified again after both.
+    std::size_t first_arm = arm_modified.size();
+    ++conditional_depth;
     expr_node *a = parse_expression();
     need_token(tk_colon);
+    int32_t before_second = sequence_count;
+    std::vector<symbol_rec *> hidden;
+    for (std::size_t i = first_arm; i < arm_modified.size(); ++i)
+        if (arm_modified[i]->seq_stamp == before_second) {
+            arm_modified[i]->seq_stamp = before_second - 1;
+            hidden.push_back(arm_modified[i]);
+        }
     expr_node *b = parse_assignment();
+    for (symbol_rec *sym : hidden)
+        if (sym->seq_stamp == before_second - 1)
+            sym->seq_stamp = before_second;
+    if (--conditional_depth == 0)
+        arm_modified.clear();
     if (!a || !b) {
         report_message(25);
         return c;

@@ -481,7 +481,9 @@ stmt_node *parse_unlabelled()
 // The reachability warning at the start of a statement.
 void reach_check()
 {
-    bool keeps = lastst == tk_lbrace || lastst == tk_id;
+    // An empty statement (break;; from a macro) is not reported and leaves
+    // the code after it unreachable.
+    bool keeps = lastst == tk_lbrace || lastst == tk_id || lastst == tk_semicolon;
     if (!keeps && lastst != kw_case && lastst != kw_default && after_jump)
         report_message(106);
     if (!keeps)

@@ -135,12 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Conversions, ExprMessages, ::testing::ValuesIn(conversi
 const expr_case comparison_cases[] = {
     {"unsigned_below_zero", {}, "int g(unsigned u) { return u < 0; }\n",
      at(1, "warning [3]: 'unsigned int' is always positive"), 0},
-    {"unsigned_equals_minus_one", {}, "int g(unsigned long u) { return u == -1; }\n",
-     at(1, "warning [3]: 'unsigned long' is always positive") +
-         at(1, "warning [3]: constant -1 not within range of type 'unsigned long'"),
-     0},
+    {"unsigned_equals_minus_one", {}, "int g(unsigned long u) { return u == -1; }\n", "", 0},
     {"unsigned_equals_zero", {}, "int g(unsigned u) { return u == 0; }\n", "", 0},
-    {"zero_above_unsigned", {}, "int g(unsigned u) { return 0 > u; }\n", "", 0},
+    {"zero_above_unsigned", {}, "int g(unsigned u) { return 0 > u; }\n",
+     at(1, "warning [3]: 'unsigned int' is always positive"), 0},
     {"char_against_minus_one", {"-warn=6"}, "int g(char c) { return c == -1; }\n",
      at(1, "warning [6]: use of 'char' is possibly non-portable"), 0},
     {"incompatible_pointer_compare", {}, "int g(int *p, char *q) { return p < q; }\n",

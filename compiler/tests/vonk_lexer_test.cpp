@@ -328,13 +328,32 @@ TEST(VonkLexer, LineDirectivesAndPragmas)
     EXPECT_EQ(run.messages(), "");
 }
 
-TEST(VonkLexer, CharacterConstantOfTwoCharacters)
+TEST(VonkLexer, MultiCharacterConstantsPackBigEndian)
 {
-    lexed l = lex("int c = 'ab';\n");
-    ASSERT_EQ(codes(l), (std::vector<token_code>{kw_int, tk_id, tk_assign, tk_int_const, tk_id, tk_int_const}));
-    EXPECT_EQ(l.tokens[3].ival, std::uint32_t('a'));
-    EXPECT_EQ(l.tokens[5].ival, std::uint32_t(';'));
+    lexed l = lex("int c = 'ab' + 'QLCC' + '\\377a';\n", {"-warn=8"});
+    ASSERT_EQ(codes(l), (std::vector<token_code>{kw_int, tk_id, tk_assign, tk_int_const, tk_plus, tk_int_const,
+                                                  tk_plus, tk_int_const, tk_semicolon}));
+    EXPECT_EQ(l.tokens[3].ival, 0x6162u);
+    EXPECT_EQ(l.tokens[5].ival, 0x514C4343u);
+    EXPECT_EQ(l.tokens[7].ival, 0xFF61u);
+    const std::string w = "\"<stdin>\", line 1: warning [6]: multi-character constant ";
+    EXPECT_EQ(l.messages, w + "'ab' is possibly non-portable\n" + w + "'QLCC' is possibly non-portable\n" + w +
+                              "'\\377a' is possibly non-portable\n");
+}
+
+TEST(VonkLexer, CharacterConstantOfFiveCharactersIsTooLong)
+{
+    lexed l = lex("int c = 'abcde';\n");
+    ASSERT_EQ(codes(l), (std::vector<token_code>{kw_int, tk_id, tk_assign, tk_int_const, tk_semicolon}));
     EXPECT_EQ(l.messages, "\"<stdin>\", line 1: error: character constant unterminated or too long\n");
+}
+
+TEST(VonkLexer, FourCharacterConstantIsLongWith16BitInt)
+{
+    lexed l = lex("'QL' 'QLC'\n", {"-int=16"});
+    ASSERT_EQ(codes(l), (std::vector<token_code>{tk_int_const, tk_long_const}));
+    EXPECT_EQ(l.tokens[1].ival, 0x514C43u);
+    EXPECT_EQ(l.messages, "");
 }
 
 TEST(VonkLexer, UnknownDirectiveIsReadAsTokens)
