@@ -106,6 +106,39 @@ std::string program_path(int row) {
     return dir.back() == '/' ? dir + prog : dir + "/" + prog;
 }
 
+// Compiler options that change a type of the target, and the macro through
+// which the target's headers follow each: defined when the option selects
+// the first value, undefined when it selects the second, so that the last
+// such option decides for the headers as it does for the compiler. A value
+// is chosen as the compiler chooses it: the first whose name begins with the
+// text given.
+struct type_option {
+    const char *name;      // compiler option word, up to and with its "="
+    const char *defining;  // value that defines the macro
+    const char *undefining;
+    const char *macro;
+};
+
+const type_option type_options[] = {
+    {"uchar=", "yes", "no", "__CHAR_UNSIGNED__"},
+    {"int=", "16", "32", "__INT16__"},
+    {"longdouble=", "yes", "no", "__LONGDOUBLE12__"},
+};
+
+// Tells the preprocessor about a compiler option word (without its "-" and
+// optional "Q") that selects the size or signedness of a type.
+void follow_type_option(const std::string &word) {
+    for (const type_option &t : type_options) {
+        const size_t len = strlen(t.name);
+        if (word.compare(0, len, t.name) != 0) continue;
+        const std::string value = word.substr(len);
+        if (std::string(t.defining).compare(0, value.size(), value) == 0)
+            add_option(phase_cpp, std::string("-D") + t.macro);
+        else if (std::string(t.undefining).compare(0, value.size(), value) == 0)
+            add_option(phase_cpp, std::string("-U") + t.macro);
+    }
+}
+
 // Applies one option entry to args[i]; may consume the next argument.
 void apply_option(const option_entry &e, const std::vector<std::string> &args, size_t &i) {
     const std::string &arg = args[i];
@@ -118,13 +151,18 @@ void apply_option(const option_entry &e, const std::vector<std::string> &args, s
         else add_option(phase_cpp, arg);
         break;
     case to_vonk: add_option(phase_vonk, arg); break;
-    case q_to_vonk: add_option(phase_vonk, "-" + arg.substr(2)); break;
+    case q_to_vonk:
+        follow_type_option(arg.substr(2));
+        add_option(phase_vonk, "-" + arg.substr(2));
+        break;
     case trad:
         add_option(phase_cpp, "-U__STDC__");
         add_option(phase_vonk, arg);
         break;
     case uchar:
-        add_option(phase_cpp, "-D__CHAR_UNSIGNED__");
+        // "-uchar=no" must leave plain char signed for the headers too.
+        if (arg.find('=') != std::string::npos) follow_type_option(arg.substr(arg[1] == 'Q' ? 2 : 1));
+        else add_option(phase_cpp, "-D__CHAR_UNSIGNED__");
         add_option(phase_vonk, arg);
         break;
     case to_asm: add_option(phase_asm, arg); break;

@@ -300,7 +300,14 @@ TEST_F(Zarn, OptionsReachTheirPhases) {
          {"pelk x.c x.i -U__STDC__ -D__CHAR_UNSIGNED__", "vonk x.i x.s -trad -uchar", "tesk x.s x.o",
           "lunk x.o"}},
         {{"-Qtrad", "-Quchar", "-Qint=16"},
-         {"pelk x.c x.i -U__STDC__ -D__CHAR_UNSIGNED__", "vonk x.i x.s -Qtrad -Quchar -int=16", "tesk x.s x.o",
+         {"pelk x.c x.i -U__STDC__ -D__CHAR_UNSIGNED__ -D__INT16__", "vonk x.i x.s -Qtrad -Quchar -int=16",
+          "tesk x.s x.o", "lunk x.o"}},
+        // Options that change a type tell the headers through a macro; the
+        // default value of each takes it back.
+        {{"-uchar=no", "-Qint=32", "-Qlongdouble=y", "-Quchar=yes", "-Qlongdouble=no", "-Qint=1"},
+         {"pelk x.c x.i -U__CHAR_UNSIGNED__ -U__INT16__ -D__LONGDOUBLE12__ -D__CHAR_UNSIGNED__ "
+          "-U__LONGDOUBLE12__ -D__INT16__",
+          "vonk x.i x.s -uchar=no -int=32 -longdouble=y -Quchar=yes -longdouble=no -int=1", "tesk x.s x.o",
           "lunk x.o"}},
         {{"-%200k", "-=8k"},
          {"pelk x.c x.i %200k =8k", "vonk x.i x.s %200k =8k", "tesk x.s x.o %200k =8k",

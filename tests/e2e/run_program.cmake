@@ -1,0 +1,69 @@
+cmake_minimum_required(VERSION 3.20)
+# One end-to-end case: compiles SRC with zarn (options OPTIONS, blank-
+# separated), runs the executable under qlrun (options QLRUN_OPTIONS, at most
+# LIMIT instructions) and compares its standard output with the file EXPECTED
+# and its exit status with STATUS. Works in the directory WORK. On a
+# mismatch it says what differed, line by line, and fails.
+separate_arguments(options UNIX_COMMAND "${OPTIONS}")
+separate_arguments(qlrun_options UNIX_COMMAND "${QLRUN_OPTIONS}")
+get_filename_component(name ${SRC} NAME_WE)
+set(what "${name} [${OPTIONS}]")
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${ZARN} ${options} -I ${INCLUDE} -o prog ${SRC}
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${what}: zarn failed (${rc})\n${out}${err}")
+endif()
+
+execute_process(COMMAND ${QLRUN} -l ${LIMIT} ${qlrun_options} prog
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE status OUTPUT_VARIABLE got ERROR_VARIABLE err)
+file(READ ${EXPECTED} want)
+
+set(problems "")
+if(NOT status STREQUAL STATUS)
+  string(APPEND problems "exit status ${status}, want ${STATUS}\n")
+endif()
+if(err)
+  string(APPEND problems "qlrun said: ${err}")
+endif()
+if(NOT got STREQUAL want)
+  # Lines as lists: brackets and semicolons would split them, so they are
+  # replaced first.
+  foreach(v got want)
+    string(REPLACE ";" "<semicolon>" ${v}_lines "${${v}}")
+    string(REPLACE "[" "<" ${v}_lines "${${v}_lines}")
+    string(REPLACE "]" ">" ${v}_lines "${${v}_lines}")
+    string(REPLACE "\n" ";" ${v}_lines "${${v}_lines}")
+    list(LENGTH ${v}_lines ${v}_count)
+  endforeach()
+  set(shown 0)
+  set(n ${got_count})
+  if(want_count GREATER n)
+    set(n ${want_count})
+  endif()
+  math(EXPR n "${n} - 1")
+  foreach(i RANGE 0 ${n})
+    set(g "(nothing)")
+    set(w "(nothing)")
+    if(i LESS got_count)
+      list(GET got_lines ${i} g)
+    endif()
+    if(i LESS want_count)
+      list(GET want_lines ${i} w)
+    endif()
+    if(NOT g STREQUAL w AND shown LESS 20)
+      math(EXPR line "${i} + 1")
+      string(APPEND problems "line ${line}: got  ${g}\nline ${line}: want ${w}\n")
+      math(EXPR shown "${shown} + 1")
+    endif()
+  endforeach()
+  string(APPEND problems "output differs (${got_count} lines, want ${want_count})\n")
+endif()
+if(problems)
+  message(FATAL_ERROR "${what}:\n${problems}")
+endif()
+file(REMOVE_RECURSE ${WORK})
