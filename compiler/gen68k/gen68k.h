@@ -204,6 +204,18 @@ bool is_ushort_const(const expr_node *n);
 bool is_quick_const(const expr_node *n);
 bool fits_unsigned16(const expr_node *n);
 bool fits_signed16(const expr_node *n);
+// A movem (or fmovem) item; on ColdFire, which has no -(An)/(An)+ forms of
+// movem, the stack step is made by a separate subtract or add.
+void append_movem(opcode op, int32_t length, operand *src, operand *dst);
+// Brings a quick-constant immediate of a 4-byte operation into a data
+// temporary when that is shorter (add_form: only constants outside 0..8).
+operand *legal_immediate_operand(operand *ap, int32_t size, bool add_form);
+// The address of a node as a memory operand (frame slots, the data models,
+// indexing, constants).
+operand *address_operand(expr_node *address, int flags);
+// The address of a frame slot or data-area object as a value in a new
+// address temporary.
+operand *address_value(expr_node *address);
 
 // Bytes of stack temporaries in use in this expression / the function's maximum.
 extern int32_t stack_temps_in_use;
