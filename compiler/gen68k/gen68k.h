@@ -244,7 +244,14 @@ extern int32_t largest_adjustment;
 extern int32_t argument_nesting;
 extern uint32_t save_mask;           // data/address registers to save
 extern uint32_t float_save_mask;     // floating registers to save
+// Emits the removal of the pending argument bytes; does nothing while the
+// arguments of a call are being pushed (argument_nesting > 0), since those
+// lie above the pending bytes. Label, branch, push and pop items call it.
 void flush_stack_adjustment();
+// Shift-and-add form of x * c (see g_mul): true with the exponents k and i
+// and whether the form subtracts; false when the runtime routine is needed.
+// support_rewrite leaves x * c inline exactly when this holds.
+bool shift_add_form(int32_t c, int *k, int *i, bool *subtract);
 operand *call_function(expr_node *node, int flags);
 operand *func_result(int flags, int32_t bytes, type_desc *result);
 void g_return(expr_node *value, type_desc *type);
@@ -275,9 +282,17 @@ struct reg_candidate {
     uint8_t assigned_register;   // reg_none when in memory
 };
 reg_candidate *analyse_function(stmt_node *body);
+// Priority of a candidate for a register (0: never).
+int candidate_weight(const reg_candidate *c);
+// Set by analyse_function: the body calls a function or a runtime routine.
+// Registers a callee may change (D0-D2, A0-A1, FP0-FP1) hold register
+// variables only when this is false.
+extern bool function_has_calls;
 void assign_registers(reg_candidate *list);
 void load_register_variables(reg_candidate *list);
+// Analyses (analyse_function) and compiles one function body, then flushes it.
 void compile_function(symbol_rec *function, stmt_node *body, int32_t line, const char *line_text);
+void compile_statements(stmt_node *list);
 
 // ---------------------------------------------------------------------------
 // Target floating formats and the constant pool.

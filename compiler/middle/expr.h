@@ -197,5 +197,9 @@ expr_node *fold_constant_expression(expr_node *tree);
 void offer_candidate(symbol_rec *sym, bool parameter);
 void withdraw_candidate(symbol_rec *sym);
 void clear_candidates();
+// Position of a symbol among the declared register variables (0 first), or -1.
+int declared_register_position(const symbol_rec *sym);
+// Whether the symbol is among the local scalars offered.
+bool is_local_scalar(const symbol_rec *sym);
 
 } // namespace vonk
