@@ -156,19 +156,51 @@ bool flush_before_call(const expr_node *node)
     }
 }
 
+// Pushes the block of size bytes (even) at the address in the temporary
+// src, last unit first, when no second address temporary is free to copy
+// it into space made below the stack pointer.
+void push_block_backwards(operand *src, int32_t size)
+{
+    append_item(opc_adda, len_long, make_immediate(size), src);
+    int32_t unit = size % 4 == 0 ? 4 : 2;
+    int32_t units = size / unit;
+    operand *from = copy_operand(src, mode_predec);
+    if (units <= 10) {
+        for (int32_t i = 0; i < units; ++i)
+            append_item(opc_move, unit, from, push_operand);
+        return;
+    }
+    operand *d = alloc_temp_dreg();
+    int32_t loop = static_cast<int32_t>(next_label());
+    bool word_count = units - 1 <= 65535;
+    append_item(opc_move, word_count ? len_word : len_long, make_immediate(units - 1), d);
+    append_label(loop);
+    append_item(opc_move, unit, from, push_operand);
+    append_item(opc_dbra, len_none, d, make_label_operand(loop));
+    if (!word_count) {
+        append_item(opc_sub, len_long, make_immediate(65536), d);
+        append_branch(opc_bcc, loop);
+    }
+    freeop(d);
+}
+
 // Pushes one argument; returns the bytes it takes on the stack.
 int32_t push_argument(expr_node *arg)
 {
     type_desc *t = arg->type;
     if (is_structure(t)) {
         int32_t size = (t->size + 1) & ~1;
-        adjust_stack(-size);
         operand *src = g_expr(arg, legal_areg | legal_temp);
-        operand *dst = alloc_temp_areg();
-        append_item(opc_movea, len_long, stack_pointer(), dst);
-        restore_operand(src);
-        block_move(src, dst, t->size, t);
-        freeop(dst);
+        if (next_areg_free()) {
+            adjust_stack(-size);
+            operand *dst = alloc_temp_areg();
+            append_item(opc_movea, len_long, stack_pointer(), dst);
+            restore_operand(src);
+            block_move(src, dst, t->size, t);
+            freeop(dst);
+        } else {
+            push_block_backwards(src, size);
+        }
         freeop(src);
         return size;
     }
@@ -305,6 +337,10 @@ operand *call_function(expr_node *node, int flags)
     }
     --argument_nesting;
     expr_node *callee = node->left;
+    // A dereferenced function pointer designates the function itself: its
+    // address is the pointer's value.
+    while (callee && callee->kind == nd_deref && callee->type && callee->type->kind == ty_func)
+        callee = callee->left;
     if (node->kind == nd_support_call && callee && callee->kind == nd_sym) {
         expr_node *named = copy_node(callee);
         named->kind = nd_name_addr;
@@ -844,6 +880,13 @@ expr_node *support_rewrite(expr_node *n)
         return n;
     case nd_cast:
         rewrite_cast(n);
+        return n;
+    case nd_deref:
+        // A function designator reached through a pointer (*fp) has the
+        // flagged pointer type of a function name, yet its value is the
+        // pointer read from memory: it is a plain pointer load.
+        if (t && is_array(t) && t->ref && t->ref->kind == ty_func)
+            n->type = pointer_to(t->ref);
         return n;
     default:
         return n;
