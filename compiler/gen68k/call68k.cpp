@@ -597,15 +597,17 @@ void gen_switch_compare(expr_node *selector, stmt_node *chain, int32_t default_l
         stmt_node *first = c;
         stmt_node *last = c;
         while (last->body && last->body->kind == stmt_case && last->other == last->body &&
-               last->body->aux == last->aux + 1)
+               static_cast<uint32_t>(last->body->aux) == static_cast<uint32_t>(last->aux) + 1)
             last = last->body;
         int32_t i = first->aux, j = last->aux;
         stmt_node *after = last->body;
-        for (stmt_node *m = first;; m = m->body) {
-            m->aux = static_cast<int32_t>(next_label());
-            if (m == last)
-                break;
+        // The cases of a run label one statement: they share the label of
+        // the last one, and the others define none (label 0).
+        for (stmt_node *m = first; m != last; m = m->body) {
+            m->kind = stmt_label;
+            m->aux = 0;
         }
+        last->aux = static_cast<int32_t>(next_label());
         int32_t delta = static_cast<int32_t>(static_cast<uint32_t>(i) - static_cast<uint32_t>(s));
         if (delta != 0)
             subtract_constant(d, delta);

@@ -294,7 +294,8 @@ void compile_switch(stmt_node *s)
             ++count;
             if (c->aux < min)
                 min = c->aux;
-            if (c->body && !(c->other == c->body && c->body->kind == stmt_case && c->body->aux == c->aux + 1))
+            if (c->body && !(c->other == c->body && c->body->kind == stmt_case &&
+                             static_cast<uint32_t>(c->body->aux) == static_cast<uint32_t>(c->aux) + 1))
                 ++runs;
         }
         for (stmt_node *c = m; c; c = c->body)
@@ -324,16 +325,38 @@ void compile_switch(stmt_node *s)
         for (stmt_node *c = chain; c; c = c->body)
             if (c->kind == stmt_case)
                 cases.push_back(c);
-        std::sort(cases.begin(), cases.end(), [min](const stmt_node *a, const stmt_node *b) {
+        // Cases stacked on one statement share one label: the innermost
+        // defines it, the others define none (label 0). A stacked case's
+        // labelled statement is the next case of the chain.
+        std::unordered_map<const stmt_node *, const stmt_node *> target;
+        for (size_t k = cases.size(); k-- > 0;) {
+            const stmt_node *c = cases[k];
+            auto inner = c->other && c->other->kind == stmt_case ? target.find(c->other) : target.end();
+            target[c] = inner != target.end() ? inner->second : c;
+        }
+        std::vector<stmt_node *> by_value(cases);
+        std::sort(by_value.begin(), by_value.end(), [min](const stmt_node *a, const stmt_node *b) {
             return distance(a->aux, min) < distance(b->aux, min);
         });
         for (int32_t i = 0; i < table->count; ++i)
             table->entries[i] = default_target;
+        std::unordered_map<const stmt_node *, int32_t> group_label;
+        for (stmt_node *c : by_value) {
+            const stmt_node *t = target[c];
+            auto found = group_label.find(t);
+            int32_t label = found != group_label.end() ? found->second : new_label();
+            group_label.emplace(t, label);
+            table->entries[distance(c->aux, min)] = label;
+        }
+        for (stmt_node *c : cases)
+            c->aux = group_label[target[c]];
         for (stmt_node *c : cases) {
-            uint32_t at = distance(c->aux, min);
-            c->aux = new_label();
-            c->kind = stmt_default;
-            table->entries[at] = c->aux;
+            if (c->other && c->other->kind == stmt_case) {
+                c->kind = stmt_label;
+                c->aux = 0;
+            } else {
+                c->kind = stmt_default;
+            }
         }
     }
     compile_statement(s->other);
@@ -346,7 +369,8 @@ void compile_statement(stmt_node *s)
     // Labelled statements are followed in a loop: long runs of stacked
     // case labels must not nest on the host stack.
     while (s && (s->kind == stmt_case || s->kind == stmt_default || s->kind == stmt_label)) {
-        append_label(s->aux);
+        if (s->aux)
+            append_label(s->aux);
         s = s->other;
     }
     if (!s)
