@@ -507,6 +507,17 @@ operand *word_divide(expr_node *l, expr_node *r, type_desc *t, bool remainder, i
     return mk_legal(left, flags, result);
 }
 
+} // namespace gen68k
+
+// Both operands within 0..65535 (divisor not 0): the word division cannot
+// overflow.
+bool divide_inline(const expr_node *n)
+{
+    return fits_unsigned16(n->left) && fits_unsigned16(n->right) && !(is_int_const(n->right) && n->right->ival == 0);
+}
+
+namespace gen68k {
+
 operand *g_div(expr_node *node, int flags, bool remainder)
 {
     type_desc *t = value_type(node);
@@ -520,10 +531,7 @@ operand *g_div(expr_node *node, int flags, bool remainder)
         return word_divide(node->left, node->right, t, remainder, flags, t);
     if (!is_long_kind(k) && !is_pointer_kind(k))
         fatal_error("gen68k", "g_div", "%d: illegal type %d", remainder ? 1 : 0, k);
-    // Both operands within 0..65535 (divisor not 0): the word division
-    // cannot overflow.
-    if (fits_unsigned16(node->left) && fits_unsigned16(node->right) &&
-        !(is_int_const(node->right) && node->right->ival == 0))
+    if (divide_inline(node))
         return word_divide(retyped(node->left, type_ushort), retyped(node->right, type_ushort), type_ushort, remainder,
                            flags, t);
     bool uns = is_unsigned_kind(k);
@@ -539,8 +547,12 @@ operand *g_div(expr_node *node, int flags, bool remainder)
 
 // --- Bit fields ------------------------------------------------------------------------
 
-// The storage unit's type (int or unsigned int: the unit is one int).
-type_desc *unit_type(const expr_node *field) { return value_size(field->type) == 2 ? type_short : type_long; }
+// The storage unit's type: one int, or the byte a narrow field was moved to.
+type_desc *unit_type(const expr_node *field)
+{
+    int32_t size = value_size(field->type);
+    return size == 1 ? type_uchar : size == 2 ? type_ushort : type_ulong;
+}
 
 uint32_t field_mask(int w) { return w >= 32 ? 0xFFFFFFFFu : (1u << w) - 1; }
 
@@ -555,6 +567,9 @@ void extract_field(operand *d, const expr_node *field)
         if (b - o - w > 0)
             shift_by(opc_rol, b - o - w, size, d);
         shift_by(opc_asr, b - w, size, d);
+        // A field in a narrower unit is still handed on as a whole long.
+        if (size < 4)
+            extend_value(d, size == 1 ? type_schar : type_short, type_long);
         return;
     }
     int r = o;
@@ -568,22 +583,25 @@ void extract_field(operand *d, const expr_node *field)
         shift_by(opc_ror, r, size, d);
     else if (r < 0)
         shift_by(opc_rol, -r, size, d);
-    if (w < b)
-        append_item(opc_and, size, legal_immediate_operand(make_immediate(static_cast<int32_t>(field_mask(w))), size, false), d);
+    if (w < b || size < 4) {
+        operand *mask = legal_immediate_operand(make_immediate(static_cast<int32_t>(field_mask(w))), len_long, false);
+        restore_operand(d);
+        append_item(opc_and, len_long, mask, d);
+        freeop(mask);
+    }
 }
 
 // Truncates the value in d to the field's width as the field would hold it.
 void truncate_to_field(operand *d, const expr_node *field)
 {
-    int32_t size = value_size(field->type);
-    int b = 8 * size, w = field->bits.bit_width;
-    if (w >= b)
+    int w = field->bits.bit_width;
+    if (w >= 32)
         return;
     if (is_unsigned_kind(field->type->kind)) {
-        append_item(opc_and, size, make_immediate(static_cast<int32_t>(field_mask(w))), d);
+        append_item(opc_and, len_long, make_immediate(static_cast<int32_t>(field_mask(w))), d);
     } else {
-        shift_by(opc_asl, b - w, size, d);
-        shift_by(opc_asr, b - w, size, d);
+        shift_by(opc_asl, 32 - w, len_long, d);
+        shift_by(opc_asr, 32 - w, len_long, d);
     }
 }
 

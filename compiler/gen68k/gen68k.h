@@ -235,6 +235,12 @@ void test_value(expr_node *node);
 operand *g_assign(expr_node *node, int flags);
 void block_move(operand *src, operand *dst, int32_t bytes, type_desc *type);
 operand *g_cast(operand *ap, type_desc *from, type_desc *to, int flags);
+// Whether a 32-bit nd_div or nd_mod is compiled inline by g_div: both
+// operands fit an unsigned word (a cast from an unsigned char or unsigned
+// 16-bit value, or a constant 0..65535) and the divisor is no constant 0,
+// so divu cannot overflow. support_rewrite should leave such nodes alone
+// (g_div calls the runtime routine itself for any other 32-bit division).
+bool divide_inline(const expr_node *n);
 
 // ---------------------------------------------------------------------------
 // Calls, frames, runtime routines, switch dispatch.
