@@ -1194,6 +1194,10 @@ expr_node *parse_relational()
         }
         check_operand(left);
         check_operand(right);
+        if (is_structure(left->type) || is_structure(right->type)) {
+            report_message(59);
+            continue;
+        }
         if (kind == nd_lt)
             positive_check(left, right, false);
         pointer_compare_check(left, right);
@@ -1223,6 +1227,12 @@ expr_node *parse_equality()
         }
         check_operand(left);
         check_operand(right);
+        // Structures cannot be compared: no code could do it (the 68000
+        // generator takes only scalars here).
+        if (is_structure(left->type) || is_structure(right->type)) {
+            report_message(59);
+            continue;
+        }
         positive_check(left, right, true);
         pointer_compare_check(left, right);
         balance(left, right);

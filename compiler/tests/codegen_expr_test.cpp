@@ -146,6 +146,21 @@ TEST_F(CodegenExpr, StructureCopies)
     EXPECT_NE(s.find("\tdbra\td"), std::string::npos) << s;
 }
 
+// Comparing structures and casting to an array are errors of the source,
+// reported where they are parsed, never internal errors of the generator.
+TEST_F(CodegenExpr, StructureCompareAndArrayCastAreErrors)
+{
+    qltest::write_file(dir / "e.i", "struct s { int a; } x, y;\ntypedef int arr[3];\n"
+                                    "int f(void) { return x == y; }\nint g(void) { return x < y; }\n"
+                                    "int h(int *p) { return ((arr)p)[0]; }\n");
+    auto r = qltest::run({qltest::bin("vonk"), dir / "e.i", dir / "e.s"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("line 3: error: scalar type expected"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 4: error: scalar type expected"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 5: error: illegal cast from 'pointer' to 'array'"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("FATAL"), std::string::npos) << r.err;
+}
+
 // --- Programs run under qlrun ------------------------------------------------
 
 const char *print_helpers = R"(
