@@ -280,21 +280,17 @@ int register_flags(int flags, int32_t size)
     return rf;
 }
 
-// Shifts (or rotates) register operand d by a constant count: counts 1..8
-// as an immediate, others through a data register.
+// Shifts (or rotates) register operand d by a constant count. The 68000
+// has immediate counts 1..8 only; a larger count is split into several
+// shifts, which needs no second register (so it never disturbs the register
+// stack while d is live).
 void shift_by(opcode op, int32_t count, int32_t size, operand *d)
 {
-    if (count == 0)
-        return;
-    if (count >= 1 && count <= 8) {
-        append_item(op, size, make_immediate(count), d);
-        return;
+    while (count > 0) {
+        int32_t step = count > 8 ? 8 : count;
+        append_item(op, size, make_immediate(step), d);
+        count -= step;
     }
-    operand *c = alloc_temp_dreg();
-    append_item(opc_move, len_long, make_immediate(count), c);
-    restore_operand(d);
-    append_item(op, size, c, d);
-    freeop(c);
 }
 
 // Turns node into a call of a runtime routine and compiles the call.
@@ -671,44 +667,46 @@ operand *g_store_field(expr_node *field, expr_node *right, int flags)
     return mk_legal(val, flags, field->type);
 }
 
-// An operator assignment or a postfix step on a bit field: the result
-// register is taken first, so that it can outlive the unit's operands.
+// An operator assignment or a postfix step on a bit field. The result
+// register is taken first, so that it can outlive the unit's operands; the
+// unit is read into u, the field's value worked on in p and merged back.
+// res is not touched while p is live, so two data temporaries suffice.
 operand *g_update_field(expr_node *field, expr_node *right, opcode op, bool post, int flags)
 {
     int32_t size = value_size(field->type);
+    bool want = !(flags & legal_novalue);
     operand *res = alloc_temp_dreg();
     operand *addr = address_operand(field->left, legal_noside);
     operand *u = alloc_temp_dreg();
     restore_operand(addr);
     append_item(opc_move, size, addr, u);
-    restore_operand(res);
-    append_item(opc_move, len_long, u, res);
-    extract_field(res, field);
+    if (post && want) {
+        restore_operand(res);
+        append_item(opc_move, len_long, u, res);
+        extract_field(res, field);
+    }
     operand *p = alloc_temp_dreg();
-    restore_operand(res);
-    append_item(opc_move, len_long, res, p);
+    restore_operand(u);
+    append_item(opc_move, len_long, u, p);
+    extract_field(p, field);
+    bool word_op = op == opc_muls || op == opc_mulu;
     operand *r = (op == opc_asl || op == opc_asr || op == opc_lsr) ? shift_count(right)
                                                                   : g_expr(right, legal_dreg | legal_immed);
-    if (op == opc_muls || op == opc_mulu) {
-        r = mk_legal(r, legal_dreg | legal_immed, right->type);
-    }
     restore_operand(p);
-    append_item(op, (op == opc_muls || op == opc_mulu) ? len_none : size, r, p);
+    append_item(op, word_op ? len_none : len_long, r, p);
     freeop(r);
-    if (!post) {
-        restore_operand(res);
-        append_item(opc_move, len_long, p, res);
-    }
     merge_field(p, u, field);
     restore_operand(addr);
     append_item(opc_move, size, u, addr);
     freeop(p);
+    if (!post && want) {
+        restore_operand(res);
+        restore_operand(u);
+        append_item(opc_move, len_long, u, res);
+        extract_field(res, field);
+    }
     freeop(u);
     freeop(addr);
-    if (!post) {
-        restore_operand(res);
-        truncate_to_field(res, field);
-    }
     return mk_legal(res, flags, field->type);
 }
 

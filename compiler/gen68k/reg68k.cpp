@@ -198,6 +198,9 @@ void freeop(operand *ap)
 {
     if (!ap)
         return;
+    // A value still on the machine stack is popped first, so that the stack
+    // stays balanced even when the value itself is no longer wanted.
+    restore_operand(ap);
     switch (ap->mode) {
     case mode_dreg_triple:
         free_checked(ap->number, ap->alloc_slot + 2);

@@ -181,6 +181,12 @@ static void put(const char *name)
 static void mix(unsigned int v) { sum = sum * 31 + v; }
 )";
 
+// The programs below must give the same results whatever the options that
+// change the code but not the meaning.
+const std::vector<std::vector<std::string>> option_sets = {
+    {}, {"-O"}, {"-reg=no"}, {"-stackopt=maximum", "-O"}, {"-target=68010"}, {"-regtemp=d0,d1,a0,a1"},
+};
+
 // One test function per type: every operator over a table of values,
 // folded into one checksum line per operator.
 std::string operator_program(const char *type, const char *tag, const char *values)
@@ -252,16 +258,18 @@ TEST_F(CodegenExpr, EveryOperatorAtEveryWidthMatchesHost)
         calls += std::string("  t_") + t.tag + "();\n";
     }
     program += "int main(void)\n{\n" + calls + "  return 7;\n}\n";
-    auto r = run_program(program);
-    EXPECT_EQ(r.status, 7) << r.err;
     std::string expected = host_output(program);
     ASSERT_FALSE(expected.empty());
-    // Compare line by line so that a failure names the operator.
-    std::istringstream got(r.out), want(expected);
-    std::string g, w;
-    while (std::getline(want, w)) {
-        std::getline(got, g);
-        EXPECT_EQ(g, w);
+    for (const auto &options : option_sets) {
+        auto r = run_program(program, options);
+        EXPECT_EQ(r.status, 7) << r.err;
+        // Compare line by line so that a failure names the operator.
+        std::istringstream got(r.out), want(expected);
+        std::string g, w;
+        while (std::getline(want, w)) {
+            std::getline(got, g);
+            EXPECT_EQ(g, w) << (options.empty() ? "" : options[0]);
+        }
     }
 }
 
@@ -328,9 +336,12 @@ int main(void)
     return 3;
 }
 )";
-    auto r = run_program(program);
-    EXPECT_EQ(r.status, 3) << r.err;
-    EXPECT_EQ(r.out, host_output(program));
+    std::string expected = host_output(program);
+    for (const auto &options : option_sets) {
+        auto r = run_program(program, options);
+        EXPECT_EQ(r.status, 3) << r.err;
+        EXPECT_EQ(r.out, expected) << (options.empty() ? "" : options[0]);
+    }
 }
 
 } // namespace
