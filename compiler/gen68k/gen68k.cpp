@@ -765,7 +765,7 @@ operand *asadd(expr_node *node, int flags, opcode op)
     src = legal_immediate_operand(src, size, true);
     restore_operand(dest);
     if (opt_target == target_coldfire && size < 4 && dest->mode != mode_dreg)
-        through_data_temp(op, size, src, dest, size);
+        through_data_temp(op, len_long, src, dest, size);
     else
         append_item(op, size, src, dest);
     freeop(src);

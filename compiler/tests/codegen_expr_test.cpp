@@ -90,6 +90,7 @@ struct line_case {
     const char *name;
     const char *source;
     const char *expected;   // consecutive output lines
+    const char *option = nullptr;
 };
 
 // Sequences the generator fixes: shift-and-add products, word multiply and
@@ -107,12 +108,46 @@ const line_case line_cases[] = {
      "\tmove.l\t8(a6),d0\n\tcmp.l\t12(a6),d0\n\tbcc\t"},
     {"unsigned_less_sets_scs", "int f(unsigned a, unsigned b) { return a < b; }",
      "\tcmp.l\t12(a6),d0\n\tscs\td0\n"},
+    // A fourth live data value pushes D0, and D0 is popped before its use.
+    {"fourth_value_pushes_d0", "int f(int a, int b, int c, int d) { return a << (b << (c << (d << 1))); }",
+     "\tmove.l\t8(a6),d0\n\tmove.l\t12(a6),d1\n\tmove.l\t16(a6),d2\n\tmove.l\td0,-(a7)\n"
+     "\tmove.l\t20(a6),d0\n\tasl.l\t#1,d0\n\tasl.l\td0,d2\n\tasl.l\td2,d1\n\tmove.l\t(a7)+,d0\n\tasl.l\td1,d0\n",
+     "-reg=no"},
+    // With two data temporaries the third value already pushes D0.
+    {"two_temporaries_alternate", "int f(int a, int b, int c) { return a << (b << (c << 1)); }",
+     "\tmove.l\t8(a6),d0\n\tmove.l\t12(a6),d1\n\tmove.l\td0,-(a7)\n\tmove.l\t16(a6),d0\n", "-regtemp=d0,d1,a0,a1"},
+    // A quick constant goes to a data register, a word constant of a long
+    // value that may also go to an address register goes there.
+    {"quick_constant_to_data_register", "int g(int y) { return 100 - y; }", "\tmove.l\t#100,d0\n\tsub.l\t8(a6),d0\n"},
+    {"word_constant_to_address_register", "int g(int y) { int x; x = 1000 - y; return x; }",
+     "\tmove.l\t#1000,a0\n\tsub.l\t8(a6),a0\n", "-reg=no"},
+    // *p++ through a register pointer reads with postincrement; discarded,
+    // it is a separate increment.
+    {"postincrement_read", "short h(register short *p) { return *p++; }", "\tmove.w\t(a2)+,d0\n"},
+    {"postincrement_discarded", "void h(register short *p) { *p++; }", "\tmove.l\ta2,a0\n\tadd.l\t#2,a2\n"},
+    // Globals of the small and large data models.
+    {"small_data_model", "int z; int k(void) { return z; }", "\tmove.l\t_z-.Xdata(a5),d0\n", "-datamodel=small"},
+    {"large_data_model", "int z; int k(void) { return z; }", "\tmove.l\t#_z-.Xdata,a0\n\tmove.l\t0(a0,a5.l),d0\n",
+     "-datamodel=large"},
+    // Long multiply and divide of the 68020; the remainder stays a routine.
+    {"long_multiply_68020", "int f(int a, int b) { return a * b; }", "\tmove.l\t8(a6),d0\n\tmuls.l\t12(a6),d0\n",
+     "-target=68020"},
+    {"long_divide_68020", "unsigned f(unsigned a, unsigned b) { return a / b; }",
+     "\tmove.l\t8(a6),d0\n\tdivu.l\t12(a6),d0\n", "-target=68020"},
+    {"remainder_routine_68020", "int a, b; void f(void) { a = a % b; }", "\tjsr\t.Xlrem\n", "-target=68020"},
+    {"sign_extend_byte_68020", "signed char c; int a; void f(void) { a = c; }", "\tmove.b\t_c,d0\n\textb.l\td0\n",
+     "-target=68020"},
+    {"sign_extend_byte_68000", "signed char c; int a; void f(void) { a = c; }",
+     "\tmove.b\t_c,d0\n\text.w\td0\n\text.l\td0\n"},
+    // ColdFire has only long adds: a word destination goes through a register.
+    {"coldfire_word_add", "short s; void f(void) { s += 1; }", "\tmove.w\t_s,d1\n\tadd.l\td0,d1\n\tmove.w\td1,_s\n",
+     "-target=coldfire"},
 };
 
 TEST_F(CodegenExpr, InstructionSequences)
 {
     for (const auto &c : line_cases) {
-        std::string s = assembly(c.source);
+        std::string s = c.option ? assembly(c.source, {c.option}) : assembly(c.source);
         EXPECT_TRUE(has_sequence(s, c.expected)) << c.name << ":\n" << s;
     }
 }
