@@ -307,6 +307,10 @@ uint32_t to_ieee_single(double x);
 void to_ieee_double(double x, uint32_t words[2]);         // most significant word first
 void to_long_double_words(double x, uint32_t words[3]);   // 68881 extended layout
 int32_t pooled_float_constant(double value, type_desc *type);
+// Forgets the pooled constants (start of a translation unit).
+void reset_float_pool();
+// The target bytes of a floating value of the type, most significant first.
+void float_bytes(double value, type_desc *type, unsigned char *bytes);
 
 // ---------------------------------------------------------------------------
 // Output operations: every line of assembly goes through one table.
@@ -339,5 +343,7 @@ extern const output_ops native_output;   // the syntax tesk reads
 const output_ops &output();
 // External name of a symbol or name: "." names unchanged, others with "prefix=".
 void put_external_name(const char *name);
+// Ends an open data line of the output (a fatal stop leaves none open).
+void end_output_line();
 
 } // namespace vonk

@@ -59,6 +59,9 @@ struct backend_ops {
     int32_t (*float_constant)(double value, type_desc *type);
     // A fatal error stops the run: whatever output is pending is written.
     void (*fatal_flush)();
+    // The target's bytes of a floating value of the given floating type
+    // (type->size bytes, most significant first), for initialised data.
+    void (*float_bytes)(double value, type_desc *type, unsigned char *bytes);
 };
 
 // The back end in use for this run (never null).
