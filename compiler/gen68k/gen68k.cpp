@@ -1290,6 +1290,8 @@ void g_jump(expr_node *cond, int32_t label, bool on_true, const char *routine)
 operand *g_set_value(expr_node *node, int flags)
 {
     bool uns = false;
+    if (!(flags & legal_novalue))
+        free_next_dreg();
     if (node->kind == nd_test || node->kind == nd_not)
         test_value(node->left);
     else

@@ -170,6 +170,10 @@ bool next_areg_free();
 void freeop(operand *ap);
 void restore_operand(operand *ap);
 void push_all_temps();
+// Pushes the value in the next data temporary now (when it holds one), so
+// that taking that register later emits no push: a set-on-condition after a
+// compare must not have the condition codes changed by a push.
+void free_next_dreg();
 void g_push(int reg, int slot);
 void g_pop(int reg, int slot);
 int frame_register();     // A6 unless "regframe="

@@ -205,6 +205,15 @@ operand *displaced_operand(operand *ap, int32_t k)
             d->offset = make_int_node(ap->offset->ival + k);
             return d;
         }
+        if (ap->offset && ap->offset->kind != nd_int_const) {
+            // A symbolic displacement (an object of the small data model):
+            // the assembler adds k.
+            if (k == 0)
+                return ap;
+            operand *d = copy_operand(ap, mode_disp);
+            d->offset = make_node(nd_add, ap->offset, make_int_node(k), type_long);
+            return d;
+        }
         return nullptr;
     case mode_index_dl:
     case mode_index_al:

@@ -19,7 +19,10 @@ struct alloc_entry {
 struct push_entry {
     uint8_t reg;
     uint8_t slot;
+    bool taken;   // already loaded back from inside the stack; its bytes are still there
 };
+
+int32_t push_bytes(int reg) { return is_freg(reg) ? 12 : 4; }
 
 int next_temp[3];      // data, address, floating
 int initial_temp[3];
@@ -312,6 +315,15 @@ void push_all_temps()
     }
 }
 
+void free_next_dreg()
+{
+    int r = next_temp[0];
+    if (r == reg_none || reg_slot[r] == 255)
+        return;
+    g_push(r, reg_slot[r]);
+    reg_slot[r] = 255;
+}
+
 void g_push(int reg, int slot)
 {
     if (argument_nesting == 0)
@@ -326,27 +338,51 @@ void g_push(int reg, int slot)
         fatal_error("reg68k", "g_push", "reg %d already pushed", reg);
     if (push_depth >= stack_limit)
         fatal_error("reg68k", "g_push", "register stack overflow");
-    push_stack[push_depth++] = {static_cast<uint8_t>(reg), static_cast<uint8_t>(slot)};
+    push_stack[push_depth++] = {static_cast<uint8_t>(reg), static_cast<uint8_t>(slot), false};
     alloc_stack[slot].pushed = true;
 }
 
+// Pops register reg back from the machine stack. Values of different
+// register classes are pushed by separate rotations, so the value wanted may
+// lie below others: it is then loaded from its place in the stack and its
+// bytes are dropped once everything above them has been popped.
 void g_pop(int reg, int slot)
 {
     if (push_depth == 0)
         fatal_error("reg68k", "g_pop", "register stack empty");
-    --push_depth;
-    if (push_stack[push_depth].slot != slot)
-        fatal_error("reg68k", "g_pop", "register order (%d,%d)", slot, push_stack[push_depth].slot);
+    int i = push_depth - 1;
+    int32_t offset = 0;
+    while (i >= 0 && (push_stack[i].slot != slot || push_stack[i].taken)) {
+        offset += push_bytes(push_stack[i].reg);
+        --i;
+    }
+    if (i < 0)
+        fatal_error("reg68k", "g_pop", "register order (%d,%d)", slot, push_stack[push_depth - 1].slot);
     if (reg_slot[reg] != 255)
         fatal_error("reg68k", "g_pop", "register %d in use", reg);
     reg_slot[reg] = static_cast<uint8_t>(slot);
     if (argument_nesting == 0)
         flush_stack_adjustment();
+    alloc_stack[slot].pushed = false;
+    if (i != push_depth - 1) {
+        operand *place = make_disp(reg_a7, make_int_node(offset));
+        if (is_freg(reg))
+            append_item(opc_fmove, len_extended, place, make_register_operand(reg));
+        else
+            append_item(opc_move, len_long, place, make_register_operand(reg));
+        push_stack[i].taken = true;
+        return;
+    }
+    --push_depth;
     if (is_freg(reg))
         append_item(opc_fmove, len_extended, pop_operand, make_register_operand(reg));
     else
         append_item(opc_move, len_long, pop_operand, make_register_operand(reg));
-    alloc_stack[slot].pushed = false;
+    int32_t dropped = 0;
+    while (push_depth > 0 && push_stack[push_depth - 1].taken)
+        dropped += push_bytes(push_stack[--push_depth].reg);
+    if (dropped)
+        append_item(opc_add, len_long, make_immediate(dropped), make_register_operand(reg_a7));
 }
 
 } // namespace vonk

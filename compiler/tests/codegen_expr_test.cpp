@@ -379,4 +379,88 @@ int main(void)
     }
 }
 
+// Random expression programs (a fixed generator, so every run checks the
+// same programs): integer variables of every width, every operator, nested
+// deep enough to use more temporaries than there are registers.
+struct program_generator {
+    uint32_t state;
+    explicit program_generator(uint32_t seed) : state(seed * 2654435761u + 1) {}
+    uint32_t next()
+    {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
+
+    static constexpr const char *types[5] = {"unsigned char", "short", "unsigned short", "int", "unsigned int"};
+    int var_type[8];
+
+    std::string leaf()
+    {
+        static const char *const constants[] = {"0", "1", "2", "3", "7", "10", "100", "255", "1000", "65535", "32767"};
+        if (below(10) < 3)
+            return constants[below(11)];
+        return "v" + std::to_string(below(8));
+    }
+    std::string expr(int depth)
+    {
+        if (depth <= 0 || below(4) == 0)
+            return leaf();
+        static const char *const ops[] = {"+", "-", "*", "&", "|", "^", "<", "<=", ">", ">=", "==", "!=", "&&", "||"};
+        std::string a = expr(depth - 1), b = expr(depth - 1);
+        switch (below(10)) {
+        case 0:
+            return "((" + b + ") == 0 || (" + b + ") == -1 ? (" + a + ") : (" + a + ") / (" + b + "))";
+        case 1:
+            return "((" + b + ") == 0 || (" + b + ") == -1 ? (" + a + ") : (" + a + ") % (" + b + "))";
+        case 2:
+            return "(" + a + (below(2) ? " << (" : " >> (") + b + " & 15))";
+        case 3:
+            return "(" + a + " ? " + b + " : " + expr(depth - 1) + ")";
+        case 4:
+            return std::string("(") + (below(2) ? "- " : below(2) ? "~ " : "! ") + a + ")";
+        default:
+            return "(" + a + " " + ops[below(14)] + " " + b + ")";
+        }
+    }
+    std::string program()
+    {
+        std::ostringstream s;
+        s << print_helpers;
+        for (int i = 0; i < 8; ++i)
+            s << "static " << types[var_type[i] = below(5)] << " v" << i << ";\n";
+        s << "int main(void)\n{\n  int round;\n  for (round = 0; round < 3; round++) {\n";
+        for (int i = 0; i < 8; ++i)
+            s << "    v" << i << " = (" << types[var_type[i]] << ")(" << (below(140001) - 70000)
+              << " * (round + 1) + round);\n";
+        static const char *const assign[] = {"=", "+=", "-=", "*=", "&=", "|=", "^=", "<<=", ">>="};
+        for (int i = 0; i < 20; ++i) {
+            int op = below(9);
+            std::string e = expr(3);
+            if (op >= 7)
+                e = "((" + e + ") & 7)";
+            s << "    v" << below(8) << " " << assign[op] << " " << e << ";\n";
+            s << "    mix((unsigned int)v" << below(8) << "); mix((unsigned int)(" << expr(3) << "));\n";
+        }
+        s << "    put(\"round\");\n  }\n  return 0;\n}\n";
+        return s.str();
+    }
+};
+
+TEST_F(CodegenExpr, RandomExpressionProgramsMatchHost)
+{
+    if (!have_tools())
+        GTEST_SKIP() << "the toolchain is not built";
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        std::string program = program_generator(seed).program();
+        std::string expected = host_output(program);
+        for (const auto &options : option_sets) {
+            auto r = run_program(program, options);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out, expected) << "seed " << seed << " " << (options.empty() ? "" : options[0]) << "\n"
+                                       << program;
+        }
+    }
+}
+
 } // namespace
