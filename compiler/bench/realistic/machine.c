@@ -83,3 +83,155 @@ int assemble(const struct token *t, int n, unsigned char *out, int room)
     }
     return len;
 }
+
+/* The front of the engine: a tokenizer for expressions with variables and
+   a recursive-descent parser that emits tokens for the assembler above. */
+struct parser {
+    const char *src;
+    int pos;
+    struct token out[400];
+    int count;
+    int error;
+};
+
+static int peek(struct parser *p)
+{
+    while (p->src[p->pos] == ' ' || p->src[p->pos] == '\t')
+        p->pos++;
+    return p->src[p->pos];
+}
+
+static void emit(struct parser *p, int kind, long value)
+{
+    if (p->count < 400) {
+        p->out[p->count].kind = kind;
+        p->out[p->count].value = value;
+        p->count++;
+    } else {
+        p->error = 1;
+    }
+}
+
+static void expression(struct parser *p);
+
+static void primary(struct parser *p)
+{
+    int c = peek(p);
+    if (c >= '0' && c <= '9') {
+        long v = 0;
+        while (p->src[p->pos] >= '0' && p->src[p->pos] <= '9')
+            v = v * 10 + (p->src[p->pos++] - '0');
+        emit(p, PUSH, v & 0xffff);
+    } else if (c >= 'a' && c <= 'z') {
+        p->pos++;
+        emit(p, LOAD, c - 'a');
+    } else if (c == '(') {
+        p->pos++;
+        expression(p);
+        if (peek(p) == ')')
+            p->pos++;
+        else
+            p->error = 1;
+    } else if (c == '-') {
+        p->pos++;
+        primary(p);
+        emit(p, NEG, 0);
+    } else if (c == '!') {
+        p->pos++;
+        primary(p);
+        emit(p, NOT, 0);
+    } else {
+        p->error = 1;
+    }
+}
+
+static void term(struct parser *p)
+{
+    primary(p);
+    for (;;) {
+        int c = peek(p);
+        if (c == '*' || c == '/' || c == '%') {
+            p->pos++;
+            primary(p);
+            emit(p, c == '*' ? MUL : c == '/' ? DIV : MOD, 0);
+        } else {
+            return;
+        }
+    }
+}
+
+static void sum(struct parser *p)
+{
+    term(p);
+    for (;;) {
+        int c = peek(p);
+        if (c == '+' || c == '-') {
+            p->pos++;
+            term(p);
+            emit(p, c == '+' ? ADD : SUB, 0);
+        } else {
+            return;
+        }
+    }
+}
+
+static void relation(struct parser *p)
+{
+    sum(p);
+    for (;;) {
+        int c = peek(p);
+        if (c == '<' || c == '>') {
+            p->pos++;
+            sum(p);
+            emit(p, c == '<' ? LT : GT, 0);
+        } else if (c == '=' && p->src[p->pos + 1] == '=') {
+            p->pos += 2;
+            sum(p);
+            emit(p, EQ, 0);
+        } else {
+            return;
+        }
+    }
+}
+
+static void expression(struct parser *p)
+{
+    relation(p);
+    for (;;) {
+        int c = peek(p);
+        if (c == '&' && p->src[p->pos + 1] == '&') {
+            p->pos += 2;
+            relation(p);
+            emit(p, AND, 0);
+        } else if (c == '|' && p->src[p->pos + 1] == '|') {
+            p->pos += 2;
+            relation(p);
+            emit(p, OR, 0);
+        } else {
+            return;
+        }
+    }
+}
+
+int compile_line(const char *line, unsigned char *code, int room)
+{
+    struct parser p;
+    int target = -1;
+    p.src = line;
+    p.pos = 0;
+    p.count = 0;
+    p.error = 0;
+    if (peek(&p) >= 'a' && peek(&p) <= 'z' && p.src[p.pos + 1] == '=' && p.src[p.pos + 2] != '=') {
+        target = p.src[p.pos] - 'a';
+        p.pos += 2;
+    }
+    expression(&p);
+    if (target >= 0)
+        emit(&p, STORE, target);
+    else
+        emit(&p, PRINT, 0);
+    emit(&p, HALT, 0);
+    if (p.error || peek(&p) != 0)
+        return -1;
+    return assemble(p.out, p.count, code, room);
+}

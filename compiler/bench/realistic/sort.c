@@ -99,3 +99,82 @@ void fill(item *v, int n, unsigned long seed)
         v[i].name[11] = 0;
     }
 }
+
+/* Merging sorted runs and a heap for the k smallest keys. */
+void merge(const item *a, int na, const item *b, int nb, item *out)
+{
+    int i = 0, j = 0, k = 0;
+    while (i < na && j < nb)
+        out[k++] = compare(&a[i], &b[j]) <= 0 ? a[i++] : b[j++];
+    while (i < na)
+        out[k++] = a[i++];
+    while (j < nb)
+        out[k++] = b[j++];
+}
+
+static void sift_down(long *heap, int n, int i)
+{
+    for (;;) {
+        int largest = i, l = 2 * i + 1, r = 2 * i + 2;
+        long t;
+        if (l < n && heap[l] > heap[largest])
+            largest = l;
+        if (r < n && heap[r] > heap[largest])
+            largest = r;
+        if (largest == i)
+            return;
+        t = heap[i];
+        heap[i] = heap[largest];
+        heap[largest] = t;
+        i = largest;
+    }
+}
+
+int smallest_keys(const item *v, int n, long *heap, int k)
+{
+    int i, size = 0;
+    for (i = 0; i < n; i++) {
+        if (size < k) {
+            int c = size++;
+            heap[c] = v[i].key;
+            while (c > 0 && heap[(c - 1) / 2] < heap[c]) {
+                long t = heap[c];
+                heap[c] = heap[(c - 1) / 2];
+                heap[(c - 1) / 2] = t;
+                c = (c - 1) / 2;
+            }
+        } else if (v[i].key < heap[0]) {
+            heap[0] = v[i].key;
+            sift_down(heap, size, 0);
+        }
+    }
+    for (i = size - 1; i > 0; i--) {
+        long t = heap[0];
+        heap[0] = heap[i];
+        heap[i] = t;
+        sift_down(heap, i, 0);
+    }
+    return size;
+}
+
+/* Statistics over the weights. */
+void statistics(const item *v, int n, long *mean, long *spread, short *lowest, short *highest)
+{
+    long total = 0, dev = 0;
+    int i;
+    *lowest = 32767;
+    *highest = -32768;
+    for (i = 0; i < n; i++) {
+        total += v[i].weight;
+        if (v[i].weight < *lowest)
+            *lowest = v[i].weight;
+        if (v[i].weight > *highest)
+            *highest = v[i].weight;
+    }
+    *mean = n ? total / n : 0;
+    for (i = 0; i < n; i++) {
+        long d = v[i].weight - *mean;
+        dev += d < 0 ? -d : d;
+    }
+    *spread = n ? dev / n : 0;
+}

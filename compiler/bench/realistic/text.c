@@ -110,3 +110,155 @@ int most_frequent(struct word **best)
             }
     return top;
 }
+
+/* A small formatter in the manner of printf: %d %u %x %s %c %% with width,
+   left adjustment and zero padding, writing into a bounded buffer. */
+struct out {
+    char *buf;
+    int size;
+    int len;
+};
+
+static void put(struct out *o, char c)
+{
+    if (o->len < o->size - 1)
+        o->buf[o->len] = c;
+    o->len++;
+}
+
+static void put_padded(struct out *o, const char *s, int width, int left, char pad)
+{
+    int n = 0;
+    while (s[n])
+        n++;
+    if (!left)
+        while (n < width) {
+            put(o, pad);
+            width--;
+        }
+    while (*s)
+        put(o, *s++);
+    if (left)
+        while (n < width) {
+            put(o, ' ');
+            width--;
+        }
+}
+
+int format(char *buf, int size, const char *fmt, const long *args, int nargs)
+{
+    struct out o;
+    char number[40];
+    int used = 0;
+    o.buf = buf;
+    o.size = size;
+    o.len = 0;
+    while (*fmt) {
+        int width = 0, left = 0;
+        char pad = ' ';
+        if (*fmt != '%') {
+            put(&o, *fmt++);
+            continue;
+        }
+        fmt++;
+        if (*fmt == '-') {
+            left = 1;
+            fmt++;
+        }
+        if (*fmt == '0') {
+            pad = '0';
+            fmt++;
+        }
+        while (*fmt >= '0' && *fmt <= '9')
+            width = width * 10 + (*fmt++ - '0');
+        switch (*fmt) {
+        case 'd':
+            format_number(number, used < nargs ? args[used++] : 0, 10, 0, ' ');
+            put_padded(&o, number, width, left, pad);
+            break;
+        case 'u':
+        case 'x': {
+            unsigned long v = used < nargs ? (unsigned long)args[used++] : 0;
+            int base = *fmt == 'x' ? 16 : 10;
+            char *p = number + sizeof number - 1;
+            *p = 0;
+            do {
+                int d = (int)(v % (unsigned)base);
+                *--p = (char)(d < 10 ? '0' + d : 'a' + d - 10);
+                v /= (unsigned)base;
+            } while (v);
+            put_padded(&o, p, width, left, pad);
+            break;
+        }
+        case 's':
+            put_padded(&o, used < nargs ? (char *)args[used++] : "(null)", width, left, ' ');
+            break;
+        case 'c':
+            number[0] = (char)(used < nargs ? args[used++] : '?');
+            number[1] = 0;
+            put_padded(&o, number, width, left, ' ');
+            break;
+        case '%':
+            put(&o, '%');
+            break;
+        case 0:
+            fmt--;
+            break;
+        default:
+            put(&o, '%');
+            put(&o, *fmt);
+        }
+        fmt++;
+    }
+    if (size > 0)
+        buf[o.len < size ? o.len : size - 1] = 0;
+    return o.len;
+}
+
+/* Line editing: insert and delete in a gap buffer. */
+struct gap {
+    char text[512];
+    int before;
+    int after;
+};
+
+void gap_init(struct gap *g)
+{
+    g->before = 0;
+    g->after = 512;
+}
+
+int gap_insert(struct gap *g, char c)
+{
+    if (g->before >= g->after)
+        return 0;
+    g->text[g->before++] = c;
+    return 1;
+}
+
+int gap_delete(struct gap *g)
+{
+    if (g->before == 0)
+        return 0;
+    g->before--;
+    return 1;
+}
+
+void gap_move(struct gap *g, int to)
+{
+    while (g->before > to && g->before > 0)
+        g->text[--g->after] = g->text[--g->before];
+    while (g->before < to && g->after < 512)
+        g->text[g->before++] = g->text[g->after++];
+}
+
+int gap_copy(const struct gap *g, char *out, int room)
+{
+    int n = 0, i;
+    for (i = 0; i < g->before && n < room - 1; i++)
+        out[n++] = g->text[i];
+    for (i = g->after; i < 512 && n < room - 1; i++)
+        out[n++] = g->text[i];
+    out[n] = 0;
+    return n;
+}
