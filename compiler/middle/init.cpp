@@ -412,7 +412,9 @@ void automatic_initialiser(symbol_rec *sym)
     allocate_object(sym);
     if (!value)
         return;
-    expr_node *target = make_lvalue(make_sym(sym), t);
+    // An array is copied whole: both sides are the array objects, not the
+    // addresses their values decay to.
+    expr_node *target = is_array(t) ? make_deref(make_sym(sym), t) : make_lvalue(make_sym(sym), t);
     type_desc *vt = t->qual ? qualify_type(t, 0) : t;
     append_pending(make_node(nd_assign, target, value, vt));
 }
