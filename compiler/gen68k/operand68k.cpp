@@ -367,11 +367,22 @@ void move_words(operand *src, operand *dst, int n)
             m |= 1u << a->number;
         return m;
     };
-    if (src_regs && !dst_regs && ascending(src) && dst->mode != mode_immed) {
+    // movem stores only through control modes and -(An), and loads only
+    // from control modes and (An)+.
+    auto movem_store = [](const operand *a) {
+        return a->mode == mode_ind || a->mode == mode_disp || a->mode == mode_index_dl || a->mode == mode_index_al ||
+               a->mode == mode_index_dw || a->mode == mode_direct || a->mode == mode_predec;
+    };
+    auto movem_load = [](const operand *a) {
+        return a->mode == mode_ind || a->mode == mode_disp || a->mode == mode_index_dl || a->mode == mode_index_al ||
+               a->mode == mode_index_dw || a->mode == mode_direct || a->mode == mode_postinc ||
+               a->mode == mode_pcrel;
+    };
+    if (src_regs && !dst_regs && ascending(src) && movem_store(dst)) {
         append_movem(opc_movem, len_long, make_mask(mask_of(src), false), dst);
         return;
     }
-    if (dst_regs && !src_regs && ascending(dst) && src->mode != mode_immed && src->mode != mode_predec) {
+    if (dst_regs && !src_regs && ascending(dst) && movem_load(src)) {
         append_movem(opc_movem, len_long, src, make_mask(mask_of(dst), true));
         return;
     }
