@@ -122,6 +122,10 @@ const char *const odd_cases =
     "int f(int v) { switch (v) { case 1: return 1; case 3: return 3; case 5: return 5; case 7: return 7;\n"
     " case 9: return 9; case 11: return 11; case 13: return 13; case 15: return 15; } return 0; }";
 
+const char *const five_pointers =
+    "int f(void) { register int *a, *b, *c, *d, *e; int s = 0; a = b = c = d = e = &s;\n"
+    " *a += *b; *c += *d; *e += *a; *b += *c; *d += *e; *a += *b; *c += *d; return *e + *a + *b + *c + *d; }";
+
 const sequence_case sequence_cases[] = {
     {"ArgumentsPushedLastFirstAndRemovedAfterTheCall", {}, "void f(int, int); void a(void) { f(1, 2); }",
      {"move.l #2,-(a7)", "move.l #1,-(a7)", "jsr _f", "add.l #8,a7"}},
@@ -185,6 +189,12 @@ const sequence_case sequence_cases[] = {
     {"RegEqualsNoKeepsOrdinaryVariablesInMemory", {"-reg=no"},
      "int loc(void) { int i, s = 0; for (i = 0; i < 10; i++) s += i; return s; }", {"add.l #1,-4(a6)"},
      {"movem.l (a7)+,d3/d4"}},
+    {"ColdFireSavesRegistersWithoutPredecrementMovem", {"-target=coldfire"},
+     "int loc(void) { int i, s = 0; for (i = 0; i < 10; i++) s += i; return s; }",
+     {"link a6,#-8", "sub.l #8,a7", "movem.l d3/d4,(a7)"}},
+    {"SmallDataModelNeverGivesA5ToAVariable", {"-datamodel=small"}, five_pointers, {"link a6,#-24"},
+     {"movem.l (a7)+,d3/a2/a3/a4/a5", "movem.l d3/a2/a3/a4/a5,-(a7)"}},
+    {"AbsoluteDataModelMayGiveA5ToAVariable", {}, five_pointers, {"movem.l d3/a2/a3/a4/a5,-(a7)"}},
     {"LineRecordsWithG", {"-g"}, "int f(int x)\n{\n  return x;\n}\n", {".line 3", "!>>>>   return x;"}},
 };
 
