@@ -1,5 +1,6 @@
 // Start-up of a run (options, files, banner), the translation-unit loop and
 // the clean-up that ends every run.
+#include "backend.h"
 #include "getsym.h"
 #include "vonk.h"
 #include "decl.h"
@@ -127,6 +128,7 @@ void reset_run_state()
     pool_mode = pool_global;
     output_name = nullptr;
     output_write_failed = false;
+    backend = &null_backend;
     reset_message_state();
 }
 
@@ -164,6 +166,8 @@ void compile_unit()
     pool_mode = pool_global;
     label_counter = 1;
     begin_file_scope();
+    if (code_enabled)
+        backend->begin_unit();
     while (lastst != tk_eof) {
         if (lastst == tk_semicolon) {
             report_message(101);
@@ -173,9 +177,11 @@ void compile_unit()
         external_declaration(ctx_file, st_global, 0);
     }
     end_file_scope();
+    if (code_enabled)
+        backend->end_unit();
 }
 
-int compiler_main(int argc, char **argv)
+int compiler_main(int argc, char **argv, const backend_ops *target)
 {
     reset_run_state();
     int status = 0;
@@ -189,6 +195,8 @@ int compiler_main(int argc, char **argv)
             print_msg("%s v%s (%s)%s", program_name, version_text, release_date_text, "\n");
         if (opt_trad)
             opt_obsolete = 0;
+        if (code_enabled && target)
+            backend = target;
         init_lexer();
         read_token();
         compile_unit();
@@ -201,6 +209,7 @@ int compiler_main(int argc, char **argv)
     } catch (const run_end &end) {
         status = end.status;
     }
+    backend = &null_backend;
     release_lexer();
     pool_release_local();
     pool_release_global();

@@ -17,8 +17,6 @@
 
 namespace vonk {
 
-void (*function_body_handler)(symbol_rec *, symbol_table *) = compile_function_body;
-
 namespace {
 
 const char empty_name[] = "";
@@ -1131,7 +1129,7 @@ void function_definition(int context, symbol_rec *sym, declarator &d)
     } else {
         params = d.idlist;
     }
-    function_body_handler(sym, params);
+    compile_function_body(sym, params);
 }
 
 } // namespace
@@ -1235,58 +1233,6 @@ void end_file_scope()
         pop_scope();
     if (current_scope)
         close_scope();
-}
-
-// Reads a function body as balanced braces: each block opens a scope and has
-// its declarations parsed; the names its statements mention are marked used.
-void skip_function_body(symbol_rec *function, symbol_table *params)
-{
-    (void)function;
-    frame_size = max_frame_size = 0;
-    pool_mode = pool_local;
-    read_token();  // the "{"
-    open_body_scope(params);
-    frame_size = declaration_list(ctx_block, frame_size);
-    int depth = 1;
-    bool after_member_op = false;
-    for (;;) {
-        int t = lastst;
-        if (t == tk_eof) {
-            need_token(tk_rbrace);
-            break;
-        }
-        if (t == tk_lbrace) {
-            read_token();
-            open_scope();
-            ++depth;
-            frame_size = declaration_list(ctx_block, frame_size);
-            after_member_op = false;
-            continue;
-        }
-        if (t == tk_rbrace) {
-            if (depth == 1)
-                break;
-            close_scope();
-            --depth;
-            read_token();
-            after_member_op = false;
-            continue;
-        }
-        if (t == tk_id && !after_member_op) {
-            if (symbol_rec *s = find_ident(token_text)) {
-                if (s->flags & sf_out_of_scope)
-                    report_message(85, token_text);
-                s->flags |= sf_used;
-            }
-        }
-        after_member_op = t == tk_dot || t == tk_arrow;
-        read_token();
-    }
-    check_labels();
-    close_scope();
-    pool_mode = pool_global;
-    need_token(tk_rbrace);
-    pool_release_local();
 }
 
 } // namespace vonk

@@ -49,11 +49,5 @@ bool constant_int_expression(int32_t &value, type_desc **type = nullptr);
 void begin_file_scope();
 void end_file_scope();
 
-// Compiles a function body; the statement parser installs its own routine.
-// The default one reads the body as balanced braces, opening and closing a
-// scope per block, parsing the declarations at the head of each block and
-// marking the names the statements mention as used.
-extern void (*function_body_handler)(symbol_rec *function, symbol_table *params);
-void skip_function_body(symbol_rec *function, symbol_table *params);
 
 } // namespace vonk

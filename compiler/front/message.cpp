@@ -2,6 +2,8 @@
 // report and the two printing helpers.
 #include "vonk.h"
 
+#include "backend.h"
+
 #include <cstdarg>
 
 namespace vonk {
@@ -18,7 +20,6 @@ int error_count = 0;
 int suppress_count = 0;
 std::uint32_t label_counter = 1;
 
-void (*fatal_output_flush)() = nullptr;
 
 const int level_bounds[9] = {72, 75, 81, 97, 112, 128, 137, 145, 148};
 
@@ -341,8 +342,7 @@ void fatal_error(const char *unit, const char *routine, const char *format, ...)
         vprint_msg(format, args);
         va_end(args);
         report_message(160);
-        if (fatal_output_flush)
-            fatal_output_flush();
+        backend->fatal_flush();
     }
     end_run(1);
 }

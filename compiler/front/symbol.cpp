@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend.h"
 #include "getsym.h"
 #include "types.h"
 #include "vonk.h"
@@ -18,8 +19,6 @@ int scope_level;
 symbol_rec *label_list;
 int frame_size;
 int max_frame_size;
-void (*storage_output_hook)(symbol_rec *);
-void (*reference_output_hook)(symbol_rec *);
 
 namespace {
 
@@ -180,15 +179,15 @@ void complete_one_element(symbol_rec *s)
 
 void output_storage(symbol_rec *s)
 {
-    if (storage_output_hook)
-        storage_output_hook(s);
+    if (code_enabled)
+        backend->reserve_object(s);
     s->flags |= sf_emitted;
 }
 
 void output_reference(symbol_rec *s)
 {
-    if (reference_output_hook)
-        reference_output_hook(s);
+    if (code_enabled)
+        backend->declare_reference(s);
 }
 
 } // namespace

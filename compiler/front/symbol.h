@@ -28,7 +28,8 @@ enum : uint8_t {
     sf_defined = 0x02,
     sf_set = 0x04,
     sf_out_of_scope = 0x08,
-    sf_emitted = 0x10
+    sf_emitted = 0x10,
+    sf_referenced = 0x20   // its declaration line (if any) has been written
 };
 
 struct symbol_rec {
@@ -58,11 +59,6 @@ extern symbol_rec *label_list;
 // The running local-frame size and the largest one seen in the function.
 extern int frame_size;
 extern int max_frame_size;
-
-// Output of storage and external references at the end of a scope; set by the
-// code generator's output table. Absent hooks leave only the bookkeeping.
-extern void (*storage_output_hook)(symbol_rec *);
-extern void (*reference_output_hook)(symbol_rec *);
 
 inline bool has_name(const symbol_rec *s) { return s->name && s->name[0]; }
 

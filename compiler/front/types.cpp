@@ -87,7 +87,7 @@ bool shareable_kind(int kind)
 
 // Templates of the predefined types; some are adjusted from the options
 // before the shared records are made.
-type_desc make_template(int kind, int size, const char *name, int flags = 0)
+type_desc make_template(type_kind kind, int size, const char *name, int flags = 0)
 {
     type_desc t{};
     t.kind = kind;

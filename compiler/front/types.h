@@ -50,7 +50,7 @@ enum : uint8_t {
 };
 
 struct type_desc {
-    int kind;
+    type_kind kind;
     uint8_t qual;
     uint8_t flags;
     int size;              // bytes, -1 while unknown

@@ -163,10 +163,6 @@ void print_out(const char *format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void fatal_error(const char *unit, const char *routine, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 
-// Set by the output code: writes the pending string literals and the code
-// list when a fatal error stops the run. Null while there is nothing to write.
-extern void (*fatal_output_flush)();
-
 // Ends the run with the given exit status. Implemented by throwing run_end,
 // which compiler_main catches to close the files and release the pools; code
 // between must not swallow it (no catch (...) without rethrow).
@@ -208,8 +204,12 @@ extern const char *const program_name;   // "vonk"
 extern const char *const version_text;
 extern const char *const release_date_text;
 
-// Start-up, translation unit and clean-up of one run; returns the exit status.
-int compiler_main(int argc, char **argv);
+struct backend_ops;
+
+// Start-up, translation unit and clean-up of one run; returns the exit
+// status. target is the code generator used while code generation is on;
+// null (and the option "code=no") select the back end that writes nothing.
+int compiler_main(int argc, char **argv, const backend_ops *target = nullptr);
 
 // Compiles the translation unit (the current token is its first token).
 void compile_unit();

@@ -63,6 +63,22 @@ void withdraw_candidate(symbol_rec *sym)
         report_message(0, sym->name);
 }
 
+int declared_register_position(const symbol_rec *sym)
+{
+    for (int i = 0; i < declared_register_count; ++i)
+        if (declared_register_list[i] == sym)
+            return i;
+    return -1;
+}
+
+bool is_local_scalar(const symbol_rec *sym)
+{
+    for (int i = 0; i < local_scalar_count; ++i)
+        if (local_scalar_list[i] == sym)
+            return true;
+    return false;
+}
+
 void clear_candidates()
 {
     declared_register_count = 0;

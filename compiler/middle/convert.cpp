@@ -312,6 +312,12 @@ expr_node *explicit_cast(expr_node *n, type_desc *t)
         report_message(144);
         return n;
     }
+    // No value can be converted to an array (the code generator has no cast
+    // to one).
+    if (is_array(t)) {
+        report_message(27, n->type->name, t->name);
+        return n;
+    }
     return convert_to(n, t);
 }
 

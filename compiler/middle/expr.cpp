@@ -117,7 +117,7 @@ void init_expressions()
 // Node constructors.
 // ===========================================================================
 
-expr_node *make_node(int kind, expr_node *left, expr_node *right, type_desc *type)
+expr_node *make_node(node_kind kind, expr_node *left, expr_node *right, type_desc *type)
 {
     auto *n = static_cast<expr_node *>(pool_alloc(sizeof(expr_node)));
     std::memset(static_cast<void *>(n), 0, sizeof(expr_node));
@@ -751,7 +751,7 @@ expr_node *parse_postfix(expr_node *n)
             break;
         case tk_plus_plus:
         case tk_minus_minus: {
-            int kind = lastst == tk_plus_plus ? nd_post_inc : nd_post_dec;
+            node_kind kind = lastst == tk_plus_plus ? nd_post_inc : nd_post_dec;
             read_token();
             check_use_before_set(n);
             check_modified(n);
@@ -939,7 +939,7 @@ expr_node *parse_unary_inner()
     }
     case tk_plus_plus:
     case tk_minus_minus: {
-        int kind = lastst == tk_plus_plus ? nd_add_assign : nd_sub_assign;
+        node_kind kind = lastst == tk_plus_plus ? nd_add_assign : nd_sub_assign;
         read_token();
         expr_node *e = parse_unary();
         if (!e) {
@@ -1083,7 +1083,7 @@ expr_node *parse_multiplicative()
     if (!left)
         return nullptr;
     for (;;) {
-        int kind;
+        node_kind kind;
         switch (lastst) {
         case tk_star: kind = nd_mul; break;
         case tk_slash: kind = nd_div; break;
@@ -1115,7 +1115,7 @@ expr_node *parse_multiplicative()
 }
 
 // Pointer arithmetic and the ordinary sums and differences.
-expr_node *make_additive(int kind, expr_node *left, expr_node *right)
+expr_node *make_additive(node_kind kind, expr_node *left, expr_node *right)
 {
     bool lp = is_pointer(left->type), rp = is_pointer(right->type);
     type_desc *ot = offset_type();
@@ -1165,7 +1165,7 @@ expr_node *parse_additive()
     if (!left)
         return nullptr;
     for (;;) {
-        int kind;
+        node_kind kind;
         if (lastst == tk_plus)
             kind = nd_add;
         else if (lastst == tk_minus)
@@ -1190,7 +1190,7 @@ expr_node *parse_shift()
     if (!left)
         return nullptr;
     for (;;) {
-        int kind;
+        node_kind kind;
         if (lastst == tk_shl)
             kind = nd_shl;
         else if (lastst == tk_shr)
@@ -1229,7 +1229,7 @@ expr_node *parse_relational()
     if (!left)
         return nullptr;
     for (;;) {
-        int kind;
+        node_kind kind;
         switch (lastst) {
         case tk_less: kind = nd_lt; break;
         case tk_less_eq: kind = nd_le; break;
@@ -1245,6 +1245,10 @@ expr_node *parse_relational()
         }
         check_operand(left);
         check_operand(right);
+        if (is_structure(left->type) || is_structure(right->type)) {
+            report_message(59);
+            continue;
+        }
         positive_check(left, right, kind);
         pointer_compare_check(left, right);
         balance(left, right);
@@ -1258,7 +1262,7 @@ expr_node *parse_equality()
     if (!left)
         return nullptr;
     for (;;) {
-        int kind;
+        node_kind kind;
         if (lastst == tk_eq_eq)
             kind = nd_eq;
         else if (lastst == tk_not_eq)
@@ -1273,6 +1277,12 @@ expr_node *parse_equality()
         }
         check_operand(left);
         check_operand(right);
+        // Structures cannot be compared: no code could do it (the 68000
+        // generator takes only scalars here).
+        if (is_structure(left->type) || is_structure(right->type)) {
+            report_message(59);
+            continue;
+        }
         positive_check(left, right, kind);
         pointer_compare_check(left, right);
         balance(left, right);
@@ -1284,7 +1294,7 @@ expr_node *parse_equality()
 expr_node *parse_bitwise(int level)
 {
     static const int tokens[3] = {tk_amp, tk_caret, tk_bar};
-    static const int kinds[3] = {nd_and, nd_xor, nd_or};
+    static const node_kind kinds[3] = {nd_and, nd_xor, nd_or};
     expr_node *left = level == 0 ? parse_equality() : parse_bitwise(level - 1);
     if (!left)
         return nullptr;
@@ -1311,7 +1321,7 @@ expr_node *parse_bitwise(int level)
 expr_node *parse_logical(int level)
 {
     int token = level == 0 ? tk_amp_amp : tk_bar_bar;
-    int kind = level == 0 ? nd_land : nd_lor;
+    node_kind kind = level == 0 ? nd_land : nd_lor;
     expr_node *left = level == 0 ? parse_bitwise(2) : parse_logical(0);
     if (!left)
         return nullptr;
@@ -1435,7 +1445,7 @@ int assignment_kind(int token)
 }
 
 // Builds one assignment from its parsed operands.
-expr_node *make_assignment(int kind, expr_node *left, expr_node *right)
+expr_node *make_assignment(node_kind kind, expr_node *left, expr_node *right)
 {
     // The right operand is checked before the left one is marked as
     // modified, so that x += x is not taken for two accesses.
@@ -1509,7 +1519,7 @@ expr_node *parse_assignment()
     depth_guard guard;
     struct pending {
         expr_node *left;
-        int kind;
+        node_kind kind;
     };
     std::vector<pending> chain;
     expr_node *right = nullptr;
@@ -1521,7 +1531,7 @@ expr_node *parse_assignment()
             break;
         }
         read_token();
-        chain.push_back({e, kind});
+        chain.push_back({e, static_cast<node_kind>(kind)});
     }
     if (!right && !chain.empty()) {
         report_message(23);

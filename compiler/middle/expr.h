@@ -75,7 +75,7 @@ enum node_kind : int32_t {
 // a name, a symbol or a register number; the second an operand or the
 // bit-field position. fval holds the value of nd_float_const.
 struct expr_node {
-    int32_t kind;
+    node_kind kind;
     type_desc *type;
     union {
         expr_node *left;
@@ -124,7 +124,7 @@ expr_node *parse_integral_expression();   // a switch expression
 expr_node *parse_unary();                 // a cast expression
 
 // --- Node constructors ----------------------------------------------------
-expr_node *make_node(int kind, expr_node *left, expr_node *right, type_desc *type);
+expr_node *make_node(node_kind kind, expr_node *left, expr_node *right, type_desc *type);
 expr_node *make_int_const(int32_t value, type_desc *type);
 expr_node *make_float_const(double value, type_desc *type);
 expr_node *make_label_addr(int32_t label);
@@ -197,5 +197,9 @@ expr_node *fold_constant_expression(expr_node *tree);
 void offer_candidate(symbol_rec *sym, bool parameter);
 void withdraw_candidate(symbol_rec *sym);
 void clear_candidates();
+// Position of a symbol among the declared register variables (0 first), or -1.
+int declared_register_position(const symbol_rec *sym);
+// Whether the symbol is among the local scalars offered.
+bool is_local_scalar(const symbol_rec *sym);
 
 } // namespace vonk

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend.h"
 #include "decl.h"
 #include "expr.h"
 #include "getsym.h"
@@ -17,7 +18,6 @@
 namespace vonk {
 
 expr_node *pending_init;
-void (*function_code_generator)(symbol_rec *, stmt_node *, int32_t, const char *);
 
 namespace {
 
@@ -85,7 +85,7 @@ const char *current_line_text()
     return line_copy;
 }
 
-stmt_node *new_stmt(int kind)
+stmt_node *new_stmt(stmt_kind kind)
 {
     auto *s = static_cast<stmt_node *>(pool_alloc(sizeof(stmt_node)));
     *s = stmt_node{};
@@ -403,7 +403,7 @@ stmt_node *parse_return()
     return s;
 }
 
-stmt_node *parse_jump(int kind)
+stmt_node *parse_jump(stmt_kind kind)
 {
     stmt_node *s = new_stmt(kind);
     read_token();
@@ -713,8 +713,8 @@ void compile_function_body(symbol_rec *function, symbol_table *params)
     check_labels();
     if (return_type->kind != ty_void && !return_seen)
         report_message(120);
-    if (code_enabled && function_code_generator)
-        function_code_generator(function, body, start_line, start_text);
+    if (code_enabled)
+        backend->function_body(function, body, start_line, start_text);
     clear_candidates();
     close_scope();
     pool_mode = pool_global;

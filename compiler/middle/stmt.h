@@ -29,7 +29,7 @@ enum stmt_kind : int32_t {
 };
 
 struct stmt_node {
-    int32_t kind;
+    stmt_kind kind;
     stmt_node *next;       // next statement of the enclosing list
     expr_node *expr;
     stmt_node *body;       // first sub-statement; the label chain for switch, case and default
@@ -55,11 +55,6 @@ stmt_node *parse_block();
 // Parses, checks and releases the body of a function definition; the
 // current token is the body's "{".
 void compile_function_body(symbol_rec *function, symbol_table *params);
-
-// Compiles a checked function body when code generation is on: the
-// function, its statement tree, and the line number and source-line copy
-// of its start. Absent while no code generator is installed.
-extern void (*function_code_generator)(symbol_rec *function, stmt_node *body, int32_t line, const char *line_text);
 
 // Resets the statement state at the start of a translation unit.
 void init_statements();

@@ -126,7 +126,9 @@ const expr_case conversion_cases[] = {
          at(1, "warning [8]: implicit cast from 'float' to 'double'") +
          at(1, "warning [8]: implicit cast from 'double' to 'float'"),
      0},
-    {"structure_compared", {}, "struct s { int a; } x, y;\nint g(void) { return x == y; }\n", "", 0},
+    // Structures cannot be compared (no code could do it): an error.
+    {"structure_compared", {}, "struct s { int a; } x, y;\nint g(void) { return x == y; }\n",
+     at(2, "error: scalar type expected"), 1},
     {"pointer_compared_with_int", {}, "int g(int *p, double d) { return p == d; }\n", at(1, "error: type mismatch error"), 1},
 };
 INSTANTIATE_TEST_SUITE_P(Conversions, ExprMessages, ::testing::ValuesIn(conversion_cases), case_name);

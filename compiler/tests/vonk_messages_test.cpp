@@ -123,7 +123,13 @@ TEST_P(VonkSnippet, PrintsExactMessages)
     qltest::run_result r = run_vonk(c.args, c.source);
     EXPECT_EQ(r.err, c.messages);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out, "");
+    // Without code generation the same messages come and nothing is written.
+    std::vector<std::string> no_code = c.args;
+    no_code.push_back("-code=no");
+    qltest::run_result quiet = run_vonk(no_code, c.source);
+    EXPECT_EQ(quiet.err, c.messages);
+    EXPECT_EQ(quiet.status, c.status);
+    EXPECT_EQ(quiet.out, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VonkSnippet, ::testing::ValuesIn(snippet_cases),

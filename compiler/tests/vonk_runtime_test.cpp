@@ -1,6 +1,7 @@
 // In-process checks of the fatal internal-error report, write failures,
 // exhausted pools and the message filter.
 #include "vonk.h"
+#include "backend.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,12 @@ protected:
         current_file = "prog.c";
         current_line = 12;
         msg_stream = std::tmpfile();
-        fatal_output_flush = nullptr;
+        backend = &null_backend;
     }
     void TearDown() override
     {
         std::fclose(msg_stream);
-        fatal_output_flush = nullptr;
+        backend = &null_backend;
         pool_release_local();
         pool_release_global();
     }
@@ -57,10 +58,12 @@ int flush_calls = 0;
 TEST_F(VonkRuntime, FatalErrorReportsUnitRoutineAndText)
 {
     flush_calls = 0;
-    fatal_output_flush = [] {
+    static backend_ops flushing = null_backend;
+    flushing.fatal_flush = [] {
         ++flush_calls;
         fatal_error("out68k_a", "putop", "second failure");   // must not report again
     };
+    backend = &flushing;
     int status = status_of([] { fatal_error("gen68k", "mk_legal", "illegal mode %d", 7); });
     EXPECT_EQ(status, 1);
     EXPECT_EQ(flush_calls, 1);

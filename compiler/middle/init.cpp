@@ -1,10 +1,13 @@
 // Initialisers of declared objects: the brace structure of aggregates is
 // walked against the object's type and every value is parsed, converted
 // and checked; arrays without dimension take their size from the
-// initialiser; automatic objects receive their frame offsets and their
+// initialiser. Data of static duration is built as the object's target
+// bytes plus the places that hold addresses, and handed to the back end in
+// source order; automatic objects receive their frame offsets and their
 // initial values become assignments run on entry to the block.
 #include <vector>
 
+#include "backend.h"
 #include "expr.h"
 #include "getsym.h"
 #include "stmt.h"
@@ -28,6 +31,87 @@ struct init_guard {
 };
 
 bool is_char_kind(int k) { return k >= ty_char && k <= ty_schar; }
+
+// The data of the object being initialised: its bytes, the addresses inside
+// them, and the bit-field unit being filled (not yet among the bytes).
+struct data_builder {
+    std::vector<unsigned char> bytes;
+    std::vector<init_reloc> relocs;
+    bool unit_pending = false;
+    uint32_t unit_bits = 0;
+};
+data_builder data;
+
+int32_t position() { return static_cast<int32_t>(data.bytes.size()); }
+
+// A value of size bytes, most significant byte first.
+void put_value(uint32_t value, int size)
+{
+    for (int i = size - 1; i >= 0; --i)
+        data.bytes.push_back(static_cast<unsigned char>(i < 4 ? value >> (8 * i) : 0));
+}
+
+// Prints a pending bit-field unit when the position is below the target,
+// then zero bytes up to the target.
+void pad_to(int32_t target)
+{
+    if (data.unit_pending && position() < target) {
+        put_value(data.unit_bits, type_int->size);
+        data.unit_pending = false;
+        data.unit_bits = 0;
+    }
+    if (position() < target)
+        data.bytes.resize(static_cast<size_t>(target), 0);
+}
+
+// The address constant as the output writes it: a static object is known
+// by its label, every other object and function by its name.
+expr_node *address_expression(expr_node *e)
+{
+    switch (e->kind) {
+    case nd_sym: {
+        symbol_rec *s = e->sym;
+        if (s->storage == st_static && !(s->type && s->type->kind == ty_func))
+            return make_label_addr(s->value);
+        expr_node *n = make_node(nd_name_addr, nullptr, nullptr, e->type);
+        n->name = s->name;
+        return n;
+    }
+    case nd_add:
+    case nd_sub:
+        return make_node(e->kind, address_expression(e->left), address_expression(e->right), e->type);
+    case nd_neg:
+    case nd_cast:
+        return make_node(e->kind, address_expression(e->left), nullptr, e->type);
+    default:
+        return e;
+    }
+}
+
+// Places a folded constant of size bytes: a plain number as bytes, an
+// address as a relocation over zero bytes.
+void put_constant(expr_node *e, int size)
+{
+    if (e->kind == nd_int_const) {
+        put_value(static_cast<uint32_t>(e->ival), size);
+        return;
+    }
+    data.relocs.push_back(init_reloc{position(), size, address_expression(e)});
+    put_value(0, size);
+}
+
+// Hands the built data to the back end (when code is generated) and empties
+// the builder.
+void define_data(symbol_rec *sym, int32_t label, data_section section, type_desc *t)
+{
+    if (data.unit_pending)
+        put_value(data.unit_bits, type_int->size);
+    if (code_enabled) {
+        init_data d{data.bytes.data(), position(), data.relocs.data(), static_cast<int32_t>(data.relocs.size())};
+        backend->define_object(sym, label, section, type_align(t), &d);
+    }
+    data = data_builder{};
+}
 
 // Whether a folded value can stand in static data: a constant, or an
 // address known at link time plus or minus a constant.
@@ -91,7 +175,23 @@ int constant_initialiser(type_desc *t)
         report_message(11);
         return 0;
     }
-    return t->size > 0 ? t->size : 0;
+    if (is_bitfield(t)) {
+        if (e->kind == nd_int_const) {
+            uint32_t width = t->info.bits.width;
+            uint32_t mask = width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1;
+            data.unit_bits |= (static_cast<uint32_t>(e->ival) & mask) << t->info.bits.offset;
+        } else {
+            report_message(11);
+        }
+        data.unit_pending = true;
+        return 0;
+    }
+    if (t->size <= 0)
+        return 0;
+    if (e->kind == nd_float_const)
+        e = make_int_const(static_cast<int32_t>(e->fval), t);
+    put_constant(e, t->size);
+    return t->size;
 }
 
 int floating_initialiser(type_desc *t)
@@ -101,8 +201,14 @@ int floating_initialiser(type_desc *t)
         e = implicit_cast(e, t);
     if (e)
         e = fold_constant_expression(e);
+    double value = 1.0;
     if (!e || e->kind != nd_float_const)
         report_message(12);
+    else
+        value = e->fval;
+    int32_t at = position();
+    data.bytes.resize(static_cast<size_t>(at + t->size), 0);
+    backend->float_bytes(value, t, data.bytes.data() + at);
     return t->size;
 }
 
@@ -131,12 +237,14 @@ int array_initialiser(type_desc *&t, bool braced)
     type_desc *elem = t->ref ? t->ref : type_int;
     long n = size_unknown(t) ? -1 : t->size;
     long count = 0;
+    int32_t start = position();
     bool string = (lastst == tk_string && is_char_kind(elem->kind)) ||
                   (lastst == tk_wstring && is_plain_char(elem));
     if (string) {
         count = token_length;
         if (n < 0)
             n = count + 1;
+        data.bytes.insert(data.bytes.end(), token_text, token_text + token_length);
         read_token();
     } else {
         if (!braced)
@@ -159,6 +267,8 @@ int array_initialiser(type_desc *&t, bool braced)
     }
     if (n < count)
         report_message(36);
+    else
+        pad_to(start + static_cast<int32_t>(n));
     if (size_unknown(t) && is_array(t) && t->info.count < 0 && elem->size > 0)
         t = array_of(elem, n / elem->size);
     return static_cast<int>(n);
@@ -176,15 +286,21 @@ int structure_initialiser(type_desc *t, bool braced)
         return s;
     };
     m = next_member(m);
+    int32_t start = position();
     if (t->kind == ty_union) {
         if (!m)
             return 0;
         type_desc *mt = m->type;
-        data_initialiser(mt);
+        if (is_bitfield(mt))
+            constant_initialiser(mt);
+        else
+            data_initialiser(mt);
+        pad_to(start + t->size);
         return t->size;
     }
     while (m) {
         type_desc *mt = m->type;
+        pad_to(start + m->value);
         if (is_bitfield(mt))
             constant_initialiser(mt);
         else
@@ -195,6 +311,7 @@ int structure_initialiser(type_desc *t, bool braced)
     }
     if (m)
         report_message(133);
+    pad_to(start + t->size);
     return t->size;
 }
 
@@ -233,12 +350,16 @@ int data_initialiser(type_desc *&t)
     } else if (is_floating(t)) {
         bytes = floating_initialiser(t);
     } else if (t->kind == ty_func && opt_topspeed) {
+        // The list is checked but stands for no data.
+        size_t kept_bytes = data.bytes.size(), kept_relocs = data.relocs.size();
         while (lastst != tk_rbrace && lastst != tk_eof) {
             constant_initialiser(type_int);
             if (lastst != tk_comma)
                 break;
             read_token();
         }
+        data.bytes.resize(kept_bytes);
+        data.relocs.resize(kept_relocs);
     } else {
         report_message(44);
         while (lastst != tk_rbrace && lastst != tk_comma && lastst != tk_semicolon && lastst != tk_eof)
@@ -267,10 +388,13 @@ void automatic_initialiser(symbol_rec *sym)
     if (aggregate && lastst != tk_id && lastst != tk_lparen && lastst != tk_star) {
         type_desc *data_type = is_array(t) ? copy_type(t) : t;
         brace_depth = 0;
+        data = data_builder{};
         data_initialiser(data_type);
         if (is_array(t) && size_unknown(t))
             t = sym->type = data_type;
-        value = make_deref(make_label_addr(static_cast<int32_t>(next_label())), t);
+        int32_t label = static_cast<int32_t>(next_label());
+        define_data(nullptr, label, data_sect_const, data_type);
+        value = make_deref(make_label_addr(label), t);
     } else {
         int braces = 0;
         while (lastst == tk_lbrace) {
@@ -288,7 +412,9 @@ void automatic_initialiser(symbol_rec *sym)
     allocate_object(sym);
     if (!value)
         return;
-    expr_node *target = make_lvalue(make_sym(sym), t);
+    // An array is copied whole: both sides are the array objects, not the
+    // addresses their values decay to.
+    expr_node *target = is_array(t) ? make_deref(make_sym(sym), t) : make_lvalue(make_sym(sym), t);
     type_desc *vt = t->qual ? qualify_type(t, 0) : t;
     append_pending(make_node(nd_assign, target, value, vt));
 }
@@ -297,10 +423,12 @@ void automatic_initialiser(symbol_rec *sym)
 
 void parse_initialiser(symbol_rec *sym)
 {
+    data = data_builder{};
     if (!sym->type) {
         type_desc *t = type_int;
         brace_depth = 0;
         data_initialiser(t);
+        data = data_builder{};
         return;
     }
     switch (sym->storage) {
@@ -314,6 +442,11 @@ void parse_initialiser(symbol_rec *sym)
         data_initialiser(t);
         if (t != sym->type && is_array(sym->type) && size_unknown(sym->type))
             sym->type = t;
+        if (sym->storage == st_static)
+            define_data(sym, sym->value, data_sect_data, sym->type);
+        else if (sym->storage == st_global)
+            define_data(sym, 0, data_sect_data, sym->type);
+        data = data_builder{};
         return;
     }
     }
