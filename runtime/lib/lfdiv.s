@@ -49,54 +49,106 @@
 4:	sub.l	d7,d6
 	add.l	#16383,d6
 	move.l	d6,a4			; A4: the quotient's exponent
-	moveq	#0,d6			; D6:D7: 64 quotient bits
-	moveq	#0,d7
-	moveq	#64,d3
-1:	cmp.l	d4,d1			; remainder D1:D2 against the divisor D4:D5
-	bhi	2f
-	bcs	3f
-	cmp.l	d5,d2
-	bcs	3f
-2:	sub.l	d5,d2
-	subx.l	d4,d1
-	addq.l	#1,d7
-3:	subq.l	#1,d3
-	beq	4f
-	add.l	d7,d7
-	addx.l	d6,d6
-	add.l	d2,d2
-	addx.l	d1,d1
-	bcs	2b			; past 64 bits: certainly above the divisor
-	bra	1b
-4:	moveq	#0,d0			; two more bits at the top of the guard word
-	moveq	#1,d3
-5:	add.l	d0,d0
-	add.l	d2,d2
-	addx.l	d1,d1
-	bcs	6f
+	movem.l	d4-d5,52(a7)		; the divisor's words b3 b2 b1 b0 at 52(a7)
+	sub.l	a1,a1			; A1: the quotient's integer bit
 	cmp.l	d4,d1
-	bhi	6f
-	bcs	7f
+	bhi	1f
+	bcs	2f
 	cmp.l	d5,d2
-	bcs	7f
-6:	sub.l	d5,d2
+	bcs	2f
+1:	sub.l	d5,d2
 	subx.l	d4,d1
-	addq.l	#1,d0
-7:	dbra	d3,5b
-	ror.l	#2,d0
-	or.l	d1,d2			; a remainder gives the sticky bit
-	beq	8f
-	or.b	#1,d0
-8:	tst.l	d6
-	bmi	9f
-	add.l	d0,d0			; below 1: one place left
-	addx.l	d7,d7
-	addx.l	d6,d6
-	subq.l	#1,a4
-9:	move.l	d0,d2
-	move.l	d7,d1
-	move.l	d6,d0
-	move.l	a4,a1
+	addq.l	#1,a1
+2:	move.l	d1,d0			; D0:D1 the remainder
+	move.l	d2,d1
+	clr.l	36(a7)			; 80 fraction bits, 16 at a time, at 36(a7)
+	clr.l	40(a7)
+	clr.l	44(a7)
+	move.w	#5,a3
+digit:	move.l	d0,d4			; D4: the digit, estimated from the top
+	swap	d4			; 32 bits of the remainder and b3 (at
+	cmp.w	52(a7),d4		; most 2 too large, b3 being at least
+	bcs	3f			; $8000)
+	move.l	#$FFFF,d4
+	bra	4f
+3:	move.l	d0,d4
+	divu	52(a7),d4
+	and.l	#$FFFF,d4
+4:	moveq	#0,d2			; remainder * 65536 in D2:D0:D1
+	swap	d0
+	move.w	d0,d2
+	clr.w	d0
+	swap	d1
+	move.w	d1,d0
+	clr.w	d1
+	move.w	d4,d6			; less the digit times the divisor
+	mulu	58(a7),d6
+	move.w	d4,d7
+	mulu	56(a7),d7
+	move.w	d4,d3
+	mulu	54(a7),d3
+	move.w	d4,d5
+	mulu	52(a7),d5
+	sub.l	d6,d1			; digit * b0
+	moveq	#0,d6
+	subx.l	d6,d0
+	subx.l	d6,d2
+	swap	d7			; digit * b1, 16 places up
+	move.w	d7,d6
+	clr.w	d7
+	sub.l	d7,d1
+	subx.l	d6,d0
+	moveq	#0,d7
+	subx.l	d7,d2
+	sub.l	d3,d0			; digit * b2, 32 places up
+	subx.l	d7,d2
+	swap	d5			; digit * b3, 48 places up
+	moveq	#0,d6
+	move.w	d5,d6
+	clr.w	d5
+	sub.l	d5,d0
+	subx.l	d6,d2
+	bpl	6f
+5:	subq.w	#1,d4			; the digit was too large: add back
+	add.l	56(a7),d1
+	move.l	52(a7),d6
+	addx.l	d6,d0
+	moveq	#0,d6
+	addx.l	d6,d2
+	bmi	5b
+6:	movem.l	36(a7),d5-d7		; the digit appended
+	swap	d5
+	swap	d6
+	move.w	d6,d5
+	swap	d7
+	move.w	d7,d6
+	move.w	d4,d7
+	movem.l	d5-d7,36(a7)
+	move.l	a3,d6
+	subq.l	#1,d6
+	move.l	d6,a3
+	bne	digit
+	move.l	d0,d7			; D7: a remainder gives the sticky bit
+	or.l	d1,d7
+	movem.l	36(a7),d0-d2		; the fraction, 16 places up: bits 95-16
+	swap	d0
+	swap	d1
+	move.w	d1,d0
+	swap	d2
+	move.w	d2,d1
+	clr.w	d2
+	move.l	a1,d3
+	bne	7f
+	subq.l	#1,a4			; below 1: the first fraction bit leads
+	bra	8f
+7:	lsr.l	#1,d0			; 1 and the fraction
+	roxr.l	#1,d1
+	roxr.l	#1,d2
+	bset	#31,d0
+8:	tst.l	d7
+	beq	9f
+	or.b	#1,d2
+9:	move.l	a4,a1
 	jsr	.Ylfround
 	bra	out
 zero:	move.l	a0,d0			; zero by non-zero

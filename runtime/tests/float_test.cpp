@@ -483,6 +483,14 @@ struct generator {
         }
     }
 
+    // A fraction of the given width with two or three bits set, one of them
+    // often the last: products and quotients of such operands are often
+    // exact or exactly halfway.
+    uint64_t sparse(int width) {
+        uint64_t m = uint64_t(1) << below(width) | uint64_t(1) << below(width);
+        return below(2) ? m | 1 : m;
+    }
+
     // A destination descriptor: a plain variable of 1, 2 or 4 bytes or a
     // bit-field of any width and place, signed or unsigned.
     void put_desc(uint8_t *p) {
@@ -513,6 +521,7 @@ struct generator {
                 e = std::clamp(e, 0, 254);
                 v = (v & 0x807FFFFF) | uint32_t(e) << 23;
                 if (near && mode == 7) v = (v & 0xFF800000) | 0x400000 * below(2);   // halfway bits
+                if (mode == 4) v = (v & 0xFF800000) | uint32_t(sparse(23));           // exact products, ties
             }
             put32(p, v);
             break;
@@ -524,6 +533,7 @@ struct generator {
                 e = std::clamp(e, 0, 2046);
                 v = (v & 0x800FFFFFFFFFFFFF) | uint64_t(e) << 52;
                 if (near && mode == 7) v = (v & 0xFFF0000000000000) | 0x0008000000000000 * below(2);
+                if (mode == 4) v = (v & 0xFFF0000000000000) | sparse(52);
             }
             put64(p, v);
             break;
@@ -539,6 +549,7 @@ struct generator {
                 e = near && mode >= 5 ? int(get32(near) >> 16 & 0x7FFF) - below(70) + 3 : 16383 - 30 + below(60);
                 e = std::clamp(e, 1, 0x7FFE);
                 if (near && mode == 7) m = 0x8000000000000000 | uint64_t(below(2));
+                if (mode == 4) m = 0x8000000000000000 | sparse(63);
             }
             put32(p, top | uint32_t(e) << 16);
             put64(p + 4, m);
@@ -820,6 +831,21 @@ const routine *find(const std::vector<routine> &table, const std::string &name) 
     for (auto &r : table)
         if (name == r.name) return &r;
     return nullptr;
+}
+
+// The library search takes only the modules a program uses: a float
+// addition brings its rounding module and nothing of the other operations.
+TEST_F(FloatRoutines, LinkOnlyWhatIsUsed) {
+    routine add = *find(single_routines(), ".Ysfadd");
+    ASSERT_EQ(build_driver(dir, {{call_snippet(add), 8, 4, ""}}), "");
+    qltest::run_options opt;
+    opt.cwd = dir.path;
+    opt.env = {std::string("QLLIB=") + QL_RUNTIME_DIR + "/lib/"};
+    auto ln = qltest::run({qltest::bin("lunk"), "-M", "-Odrv", "drv.o"}, opt);
+    std::string map = qltest::read_file(dir / "drv.MAP");
+    for (const char *m : {"sfadd.o", "sfround.o"}) EXPECT_NE(map.find(std::string(m) + " "), std::string::npos) << m;
+    for (const char *m : {"sfmul.o", "sfdiv.o", "sfcmp.o", "dfadd.o", "dfround.o", "lfadd.o", "mul32.o", "yasfop.o"})
+        EXPECT_EQ(map.find(std::string(m) + " "), std::string::npos) << m << "\n" << map;
 }
 
 TEST_F(FloatRoutines, SingleMatchesHost) { check(single_routines()); }
