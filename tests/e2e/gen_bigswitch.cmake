@@ -2,8 +2,9 @@ cmake_minimum_required(VERSION 3.20)
 # Writes OUT: a C program whose switch has CASES dense cases, more than a
 # doubled 16-bit index can reach. Runs of RUN consecutive cases share one
 # statement, so the code stays small while every table entry counts: run g
-# returns (g * 37 + 11) % 1000. The program checks a weighted sum over every
-# selector from -5 to CASES + 4 (misses give -1) against the sum computed here.
+# returns (g * 37 + 11) % 1000. The program checks every selector from -5 to
+# CASES + 4 against that rule (misses give -1) and the sum of all results
+# against the sum computed here.
 set(CASES 20000)
 set(RUN 100)
 math(EXPR groups "${CASES} / ${RUN}")
@@ -18,13 +19,12 @@ foreach(g RANGE 0 ${last_group})
     string(APPEND body "    case ${k}:\n")
   endforeach()
   string(APPEND body "        return ${v};\n")
-  # sum of k * v over the run
-  math(EXPR sum "${sum} + ${v} * (${first} + ${last}) * ${RUN} / 2")
+  math(EXPR sum "${sum} + ${v} * ${RUN}")
 endforeach()
 math(EXPR v16384 "(16384 / ${RUN} * 37 + 11) % 1000")
-# the misses: -1 times each selector outside 0 .. CASES - 1
+# ten misses of -1
 math(EXPR hi "${CASES} + 4")
-math(EXPR sum "${sum} - (-5 - 4 - 3 - 2 - 1) - (${CASES} * 5 + 10)")
+math(EXPR sum "${sum} - 10")
 file(WRITE ${OUT}.tmp "/* Generated: a switch of ${CASES} dense cases. */
 #include \"qlprint.h\"
 
@@ -39,10 +39,16 @@ ${body}    default:
 int main(void)
 {
     long sum = 0;
-    int i;
-    for (i = -5; i <= ${hi}; ++i)
-        sum += (long)i * pick(i);
-    expect(\"weighted sum\", sum, ${sum}L);
+    int i, wrong = 0;
+    for (i = -5; i <= ${hi}; ++i) {
+        int want = i >= 0 && i < ${CASES} ? (i / ${RUN} * 37 + 11) % 1000 : -1;
+        int got = pick(i);
+        if (got != want)
+            ++wrong;
+        sum += got;
+    }
+    expect(\"wrong results\", wrong, 0);
+    expect(\"sum\", sum, ${sum}L);
     expect(\"first\", pick(0), 11);
     expect(\"16384\", pick(16384), ${v16384});
     expect(\"last\", pick(${CASES} - 1), ${v});

@@ -53,7 +53,7 @@ static void shorts(void)
     expect("short>>3", s >> 3, -38);
     expect("short from 70000", (short)lv(70000L), 4464);
     expect("ushort from -2", (long)(unsigned short)lv(-2), 65534L);
-    expect("short to long", (long)(short)lv(0xFFFF8000L), -32768L);
+    expect("short to long", (long)(short)lv(-98304L), -32768L);
     expect("ushort to long", (long)(unsigned short)lv(0x8000L), 32768L);
 }
 

@@ -15,7 +15,7 @@ struct flags {
 
 struct wide {
     unsigned lo : 12;
-    int mid : 15;
+    signed int mid : 15;
     unsigned hi : 5;
 };
 

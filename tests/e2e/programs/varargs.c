@@ -11,6 +11,10 @@ struct small {
     short x, y;
 };
 
+struct three {
+    char a, b, c;
+};
+
 static long sum_ints(int count, ...)
 {
     va_list ap;
@@ -89,6 +93,11 @@ static long mixed(const char *fmt, ...)
         case 'c':
             r = r * 10 + (va_arg(ap, int) - 'a');
             break;
+        case 't': {
+            struct three t = va_arg(ap, struct three);
+            r = r * 1000 + t.a * 100 + t.b * 10 + t.c;
+            break;
+        }
         }
     }
     va_end(ap);
@@ -117,12 +126,16 @@ int main(void)
 {
     struct pair p;
     struct small q;
+    struct three t;
     char c = 'd';
     short sh = 3;
     p.a = 4;
     p.b = 5;
     q.x = 6;
     q.y = 7;
+    t.a = 1;
+    t.b = 2;
+    t.c = 3;
     expect("ints", sum_ints(5, 1, 2, 3, 4, -5), 5L);
     expect("no ints", sum_ints(0), 0L);
     expect("longs", sum_longs(100000L, 200000L, -50000L, 7L, 0L), 250007L);
@@ -131,6 +144,7 @@ int main(void)
     expect("mixed", mixed("ilus", 1, 2L, 3u, "4"), 1234L);
     expect("mixed structs", mixed("pqi", p, q, 9), 45679L);
     expect("mixed char", mixed("cic", c, 5, 'b'), 351L);
+    expect("odd structs", mixed("titi", t, 4, t, 5), 12341235L);
     expect("promoted", mixed("ii", c - 'a', sh), 33L);
     expect("forward", forward(3, 10L, 20L, 30L), 60L);
     return failures;
