@@ -358,6 +358,12 @@ int main(void)
         mix((signed char)ss); mix((unsigned char)us); mix((short)(u * 1000)); mix((unsigned short)i);
         mix(sc * uc); mix(ss * 3); mix(us / 7); mix(ss % 9); mix(uc << 3);
     }
+    for (i = 0; i < 9; i++) {
+        static int w3, w4;
+        w3 = 67097 + i * 7777; w4 = 38029 - i * 4321;
+        w4 -= ((short)(255 - w4) == 0 || (short)(255 - w4) == -1 ? w3 : w3 / (short)(255 - w4));
+        mix(w4); mix((short)(w3 * 3) < -5); mix((short)(w3 - w4) == (short)(w4 - w3));
+    }
     put("casts");
     call_count = 0;
     for (i = -3; i < 4; i++) for (j = -3; j < 4; j++) {
