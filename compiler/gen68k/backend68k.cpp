@@ -89,6 +89,7 @@ void m68k_fatal_flush()
     output().out_string_pool();
     flush_code_list();
     end_output_line();
+    flush_output_text();
 }
 
 void m68k_float_bytes(double value, type_desc *type, unsigned char *bytes) { float_bytes(value, type, bytes); }
