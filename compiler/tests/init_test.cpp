@@ -213,6 +213,21 @@ TEST_F(InitData, FloatingConstantOncePerType)
     EXPECT_EQ(count("\t.data4\t0x80000000,0x0\n"), 1) << s;
 }
 
+// A unit of data alone, ending in the middle of what could be an open data
+// line, is complete assembly: every line closed, tesk silent.
+TEST_F(InitData, DataOnlyUnitAssemblesCleanly)
+{
+    std::string s = assembly("int g;\nchar text[] = \"ab\\001\";\nchar *p = \"tail\";\nshort w = 5;\n");
+    ASSERT_FALSE(s.empty());
+    EXPECT_EQ(s.back(), '\n');
+    EXPECT_NE(s.find("I_1:\n\t.ascii\t\"tail\"\n\t.data1\t0x0\n"), std::string::npos) << s;
+    qltest::run_options opt;
+    opt.cwd = dir.path;
+    qltest::run_result a = qltest::run({qltest::bin("tesk"), "t.s", "t.o"}, opt);
+    EXPECT_EQ(a.status, 0);
+    EXPECT_EQ(a.out + a.err, "");
+}
+
 // Automatic arrays, strings and structures start from their constant data;
 // the program adds up what it finds and exits with the sum.
 TEST_F(InitData, AutomaticAggregatesRunUnderQlrun)
