@@ -28,13 +28,26 @@ void m68k_function_body(symbol_rec *function, stmt_node *body, int32_t line, con
     compile_function(function, body, line, line_text);
 }
 
-// The bytes of one object between its relocations: printable runs come out
-// as text, the rest as byte items (the output packs both into lines).
-void put_bytes(const unsigned char *bytes, int32_t from, int32_t to)
+bool printable(unsigned char c) { return c >= 32 && c <= 126; }
+
+// The bytes of one object between its relocations. In an object aligned to
+// at least 2, four bytes at a multiple of 4 of which none is a printable
+// character (numbers, mostly) are one long item; all other bytes are byte
+// items, so that text comes out as text (the output packs both into lines).
+void put_bytes(const unsigned char *bytes, int32_t from, int32_t to, int32_t align)
 {
     const output_ops &out = output();
-    for (int32_t i = from; i < to; ++i)
-        out.out_byte(bytes[i]);
+    for (int32_t i = from; i < to;) {
+        if (align >= 2 && i % 4 == 0 && i + 4 <= to && !printable(bytes[i]) && !printable(bytes[i + 1]) &&
+            !printable(bytes[i + 2]) && !printable(bytes[i + 3])) {
+            out.out_long(static_cast<uint32_t>(bytes[i]) << 24 | static_cast<uint32_t>(bytes[i + 1]) << 16 |
+                         static_cast<uint32_t>(bytes[i + 2]) << 8 | bytes[i + 3]);
+            i += 4;
+        } else {
+            out.out_byte(bytes[i]);
+            ++i;
+        }
+    }
 }
 
 // An address held in the object's data: the expression in an item of the
@@ -66,11 +79,11 @@ void m68k_define_object(symbol_rec *sym, int32_t label, data_section section, in
     int32_t at = 0;
     for (int32_t i = 0; i < data->reloc_count; ++i) {
         const init_reloc &r = data->relocs[i];
-        put_bytes(data->bytes, at, r.offset);
+        put_bytes(data->bytes, at, r.offset, align);
         put_relocation(r);
         at = r.offset + r.size;
     }
-    put_bytes(data->bytes, at, data->size);
+    put_bytes(data->bytes, at, data->size, align);
     end_output_line();
 }
 
@@ -89,6 +102,7 @@ void m68k_fatal_flush()
     output().out_string_pool();
     flush_code_list();
     end_output_line();
+    flush_output_text();
 }
 
 void m68k_float_bytes(double value, type_desc *type, unsigned char *bytes) { float_bytes(value, type, bytes); }

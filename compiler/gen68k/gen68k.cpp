@@ -1129,8 +1129,11 @@ bool g_compare(expr_node *node)
         return uns;
     }
     operand *l = g_expr(node->left, legal_all);
-    operand *r = g_expr(node->right, l->mode == mode_immed ? legal_dreg | legal_areg | legal_freg | legal_mem
-                                                           : legal_dreg | legal_areg);
+    // A word compare with an address register would compare all 32 bits
+    // (cmpa.w extends its source), so words are compared in data registers.
+    int address = size == 4 ? legal_areg : 0;
+    operand *r = g_expr(node->right, l->mode == mode_immed ? legal_dreg | address | legal_freg | legal_mem
+                                                           : legal_dreg | address);
     if (r->mode == mode_areg && is_int_const(node->left) && node->left->ival == 0 && next_dreg_free()) {
         operand *d = alloc_temp_dreg();
         freeop(d);
@@ -1405,9 +1408,8 @@ operand *float_to_integer(operand *ap, type_desc *from, type_desc *to)
 // value loaded into a data register.
 operand *low_part(operand *ap, int32_t k, type_desc *from, bool byte)
 {
+    (void)byte;
     if (ap->mode == mode_dreg)
-        return ap;
-    if (ap->mode == mode_areg && !byte)
         return ap;
     operand *d = displaced_operand(ap, k);
     if (d && ap->mode != mode_postinc && ap->mode != mode_predec)
@@ -1457,9 +1459,13 @@ operand *g_cast(operand *ap, type_desc *from, type_desc *to, int flags)
             return mk_legal(d, flags, to);
         }
         if (is_word_kind(fk)) {
+            // A word already in a register has an unknown upper half: only a
+            // word loaded into an address register here is sign-extended.
             int rf = flags & (legal_dreg | legal_areg);
             if (!rf)
                 rf = legal_dreg | legal_areg;
+            if (ap->mode == mode_dreg || ap->mode == mode_areg)
+                rf = legal_dreg;
             operand *r = mk_legal(ap, rf | legal_temp, from);
             if (r->mode == mode_dreg)
                 extend_value(r, from, to);

@@ -349,5 +349,7 @@ const output_ops &output();
 void put_external_name(const char *name);
 // Ends an open data line of the output (a fatal stop leaves none open).
 void end_output_line();
+// Hands the output collected so far to the output stream.
+void flush_output_text();
 
 } // namespace vonk

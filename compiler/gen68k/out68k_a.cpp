@@ -3,6 +3,7 @@
 // (bytes as ".ascii" text where printable, otherwise ".data1", ".data2" and
 // ".data4" lists of up to about 60 columns).
 #include <cstring>
+#include <string>
 
 #include "gen68k.h"
 
@@ -31,6 +32,57 @@ struct native_state {
 };
 native_state state;
 
+// Text waiting to be written: output is collected here and handed to the
+// output stream in large pieces, since most items are a few characters.
+std::string text;
+constexpr size_t text_flush_size = 1 << 15;
+
+void flush_text()
+{
+    if (!text.empty()) {
+        print_out("%s", text.c_str());
+        text.clear();
+    }
+}
+
+void put(const char *s)
+{
+    text += s;
+    if (text.size() >= text_flush_size)
+        flush_text();
+}
+void put(char c) { text += c; }
+
+void put_decimal(long v)
+{
+    char digits[24];
+    char *p = digits + sizeof digits;
+    *--p = '\0';
+    unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (v < 0)
+        *--p = '-';
+    put(p);
+}
+
+// "0x" and the value in lower-case hexadecimal without leading zeros.
+void put_hex(unsigned long v)
+{
+    char digits[24];
+    char *p = digits + sizeof digits;
+    *--p = '\0';
+    do {
+        *--p = "0123456789abcdef"[v & 15];
+        v >>= 4;
+    } while (v);
+    *--p = 'x';
+    *--p = '0';
+    put(p);
+}
+
 // The native mnemonic of every opcode; the label item has none.
 const char *const opcode_names[opcode_count] = {
     "move", "move.l", "move", "add", "add", "add", "add", "sub", "sub", "sub",
@@ -49,8 +101,8 @@ void end_line()
 {
     if (state.column > 0) {
         if (state.line == line_ascii)
-            print_out("\"");
-        print_out("%s", newline);
+            put('"');
+        put(newline);
     }
     state.line = line_none;
     state.column = 0;
@@ -61,7 +113,11 @@ void end_line()
 void apply_alignment(long align)
 {
     if (align > 1 && align > state.alignment)
-        print_out("\t.align\t%ld%s", align, newline);
+    {
+        put("\t.align\t");
+        put_decimal(align);
+        put(newline);
+    }
     state.alignment = align;
 }
 
@@ -71,12 +127,14 @@ void data_item(line_kind kind, long align)
 {
     if (state.line == kind && state.column < 60) {
         if (kind != line_ascii)
-            print_out(",");
+            put(',');
         return;
     }
     end_line();
     apply_alignment(align);
-    print_out("\t%s\t%s", line_directives[kind], kind == line_ascii ? "\"" : "");
+    put('\t');
+    put(line_directives[kind]);
+    put(kind == line_ascii ? "\t\"" : "\t");
     state.line = kind;
     state.column = 15;
 }
@@ -85,7 +143,9 @@ void select_section(section_id s, long align)
 {
     end_line();
     if (s != state.section) {
-        print_out("\t.sect\t%s%s", section_names[s], newline);
+        put("\t.sect\t");
+        put(section_names[s]);
+        put(newline);
         state.section = s;
         state.alignment = 0;
     }
@@ -105,10 +165,11 @@ void putconst(const expr_node *n)
     switch (n->kind) {
     case nd_int_const:
     case nd_frame_addr:
-        print_out("%ld", static_cast<long>(n->ival));
+        put_decimal(n->ival);
         return;
     case nd_label_addr:
-        print_out("%s%u", label_prefix, static_cast<unsigned>(n->ival));
+        put(label_prefix);
+        put_decimal(static_cast<long>(static_cast<uint32_t>(n->ival)));
         return;
     case nd_name_addr:
         put_external_name(n->name);
@@ -117,20 +178,20 @@ void putconst(const expr_node *n)
         put_external_name(n->sym ? n->sym->name : "");
         return;
     case nd_text:
-        print_out("%s", n->name);
+        put(n->name);
         return;
     case nd_add:
         putconst(n->left);
-        print_out("+");
+        put('+');
         putconst(n->right);
         return;
     case nd_sub:
         putconst(n->left);
-        print_out("-");
+        put('-');
         putconst(n->right);
         return;
     case nd_neg:
-        print_out("-");
+        put('-');
         putconst(n->left);
         return;
     case nd_cast:
@@ -145,19 +206,20 @@ void putop(opcode op)
 {
     if (op < 0 || op >= opc_label || !opcode_names[op][0])
         fatal_error("out68k_a", "putop", "illegal opcode %d", static_cast<int>(op));
-    print_out("\t%s", opcode_names[op]);
+    put('\t');
+    put(opcode_names[op]);
 }
 
 void putlen(int32_t length)
 {
     switch (length) {
     case len_none: return;
-    case len_byte: print_out(".b"); return;
-    case len_word: print_out(".w"); return;
-    case len_long: print_out(".l"); return;
-    case len_single: print_out(".s"); return;
-    case len_double: print_out(".d"); return;
-    case len_extended: print_out(".x"); return;
+    case len_byte: put(".b"); return;
+    case len_word: put(".w"); return;
+    case len_long: put(".l"); return;
+    case len_single: put(".s"); return;
+    case len_double: put(".d"); return;
+    case len_extended: put(".x"); return;
     default: fatal_error("out68k_a", "putlen", "illegal length field %d", static_cast<int>(length));
     }
 }
@@ -171,46 +233,65 @@ void put_mask(int32_t mask)
     for (int r = 0; r < register_count; ++r) {
         if (!(mask & (1L << r)))
             continue;
-        if (is_dreg(r))
-            print_out("%sd%d", sep, r);
-        else if (is_areg(r))
-            print_out("%sa%d", sep, r - 8);
-        else
-            print_out("%sfp%d", sep, r - 16);
+        put(sep);
+        put(is_dreg(r) ? "d" : is_areg(r) ? "a" : "fp");
+        put_decimal(r & 7);
         sep = "/";
     }
 }
 
+// A register of a bank: the bank's letter(s) and the number within it.
+void put_register(const char *bank, int n)
+{
+    put(bank);
+    put(static_cast<char>('0' + (n & 7)));
+}
+
 void putamode(const operand *ap, int32_t length)
 {
-    int n = ap->reg & 7;
+    int n = ap->reg;
     switch (ap->mode) {
-    case mode_dreg: print_out("d%d", n); return;
-    case mode_areg: print_out("a%d", n); return;
-    case mode_ind: print_out("(a%d)", n); return;
-    case mode_postinc: print_out("(a%d)+", n); return;
-    case mode_predec: print_out("-(a%d)", n); return;
-    case mode_freg: print_out("fp%d", n); return;
+    case mode_dreg: put_register("d", n); return;
+    case mode_areg: put_register("a", n); return;
+    case mode_freg: put_register("fp", n); return;
+    case mode_ind:
+        put_register("(a", n);
+        put(')');
+        return;
+    case mode_postinc:
+        put_register("(a", n);
+        put(")+");
+        return;
+    case mode_predec:
+        put_register("-(a", n);
+        put(')');
+        return;
     case mode_disp:
         putconst(ap->offset);
-        print_out("(a%d)", n);
+        put_register("(a", n);
+        put(')');
         return;
     case mode_index_dl:
     case mode_index_dw:
         putconst(ap->offset);
-        print_out("(a%d,d%d.%c)", n, ap->index_reg & 7, ap->mode == mode_index_dl ? 'l' : 'w');
+        put_register("(a", n);
+        put_register(",d", ap->index_reg);
+        put(ap->mode == mode_index_dl ? ".l)" : ".w)");
         return;
     case mode_index_al:
         putconst(ap->offset);
-        print_out("(a%d,a%d.l)", n, ap->index_reg & 7);
+        put_register("(a", n);
+        put_register(",a", ap->index_reg);
+        put(".l)");
         return;
     case mode_pcrel:
         putconst(ap->offset);
-        print_out("(pc)");
+        put("(pc)");
         return;
     case mode_pcrel_areg:
         putconst(ap->offset);
-        print_out("(a%d,pc)", n);
+        put_register("(a", n);
+        put(",pc)");
         return;
     case mode_direct:
     case mode_text:
@@ -218,14 +299,14 @@ void putamode(const operand *ap, int32_t length)
         putconst(ap->offset);
         return;
     case mode_immed:
-        print_out("#");
+        put('#');
         if (ap->offset && ap->offset->kind == nd_int_const) {
             long v = ap->offset->ival;
             if (length == len_byte)
                 v &= 0xFF;
             else if (length == len_word)
                 v &= 0xFFFF;
-            print_out("%ld", v);
+            put_decimal(v);
         } else {
             putconst(ap->offset);
         }
@@ -249,17 +330,20 @@ void native_instruction(const code_item *item)
     putop(item->op);
     putlen(item->length);
     if (item->oper1) {
-        print_out("\t");
+        put('\t');
         putamode(item->oper1, item->length);
         if (item->oper2) {
-            if (item->op == opc_line)
-                print_out("%s%s>>>>\t", newline, comment_char);
-            else
-                print_out(",");
+            if (item->op == opc_line) {
+                put(newline);
+                put(comment_char);
+                put(">>>>\t");
+            } else {
+                put(',');
+            }
             putamode(item->oper2, item->length);
         }
     }
-    print_out("%s", newline);
+    put(newline);
 }
 
 void native_reference(symbol_rec *sym);
@@ -269,13 +353,17 @@ void native_global_label(symbol_rec *sym)
     native_reference(sym);
     end_line();
     put_external_name(sym->name);
-    print_out(":%s", newline);
+    put(':');
+    put(newline);
 }
 
 void native_local_label(uint32_t label)
 {
     end_line();
-    print_out("%s%u:%s", label_prefix, label, newline);
+    put(label_prefix);
+    put_decimal(static_cast<long>(label));
+    put(':');
+    put(newline);
 }
 
 void native_byte(uint32_t value)
@@ -283,28 +371,28 @@ void native_byte(uint32_t value)
     value &= 0xFF;
     if (value >= 32 && value <= 126 && value != '\\' && value != '"') {
         data_item(line_ascii, char_align());
-        print_out("%c", static_cast<int>(value));
+        put(static_cast<char>(value));
         state.column += 1;
         return;
     }
     if (state.line == line_ascii)
         end_line();
     data_item(line_byte, char_align());
-    print_out("0x%lx", static_cast<unsigned long>(value));
+    put_hex(value);
     state.column += 4;
 }
 
 void native_word(uint32_t value)
 {
     data_item(line_word, short_align());
-    print_out("0x%lx", static_cast<unsigned long>(value & 0xFFFF));
+    put_hex(value & 0xFFFF);
     state.column += 6;
 }
 
 void native_long(uint32_t value)
 {
     data_item(line_long, long_align());
-    print_out("0x%lx", static_cast<unsigned long>(value));
+    put_hex(value);
     state.column += 10;
 }
 
@@ -327,7 +415,9 @@ void native_storage(symbol_rec *sym)
         native_local_label(static_cast<uint32_t>(sym->value));
     else
         native_global_label(sym);
-    print_out("\t.space\t%ld%s", static_cast<long>(sym->type->size > 0 ? sym->type->size : 0), newline);
+    put("\t.space\t");
+    put_decimal(sym->type->size > 0 ? sym->type->size : 0);
+    put(newline);
 }
 
 void native_code_section(int align) { select_section(sect_text, align); }
@@ -358,13 +448,24 @@ void native_string_pool()
     end_line();
 }
 
-void native_file_end() {}
+// Prints nothing; the collected text is written.
+void native_file_end() { flush_text(); }
 
 void native_file_start()
 {
     state = native_state{};
-    print_out("%s Generated by %s %s %s (%s) from \"%s\"%s", comment_char, program_name, version_text,
-              release_date_text, __DATE__, input_name ? input_name : "<stdin>", newline);
+    text.clear();
+    put(comment_char);
+    put(" Generated by ");
+    put(program_name);
+    put(' ');
+    put(version_text);
+    put(' ');
+    put(release_date_text);
+    put(" (" __DATE__ ") from \"");
+    put(input_name ? input_name : "<stdin>");
+    put('"');
+    put(newline);
     select_section(sect_text, 0);
     select_section(sect_rom, 0);
     select_section(sect_data, 0);
@@ -379,9 +480,9 @@ void native_reference(symbol_rec *sym)
     if (sym->storage != st_global)
         return;
     end_line();
-    print_out("\t.extern ");
+    put("\t.extern ");
     put_external_name(sym->name);
-    print_out("%s", newline);
+    put(newline);
 }
 
 void native_float(double value) { native_long(to_ieee_single(value)); }
@@ -417,12 +518,13 @@ const output_ops &output() { return native_output; }
 
 void put_external_name(const char *name)
 {
-    if (name[0] == '.')
-        print_out("%s", name);
-    else
-        print_out("%s%s", opt_prefix ? opt_prefix : "", name);
+    if (name[0] != '.' && opt_prefix)
+        put(opt_prefix);
+    put(name);
 }
 
 void end_output_line() { end_line(); }
+
+void flush_output_text() { flush_text(); }
 
 } // namespace vonk

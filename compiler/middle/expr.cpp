@@ -453,10 +453,13 @@ expr_node *walk_tree(expr_node *n, expr_node *(*fn)(expr_node *))
         expr_node **slot;
         int stage;
     };
+    // One stack serves every walk, nested ones (fn may walk again) above the
+    // frames of the walk that called them: small trees cost no allocation.
+    static std::vector<frame> stack;
+    const size_t base = stack.size();
     expr_node *root = n;
-    std::vector<frame> stack;
     stack.push_back({&root, 0});
-    while (!stack.empty()) {
+    while (stack.size() > base) {
         frame &f = stack.back();
         expr_node *node = *f.slot;
         if (!node) {

@@ -44,6 +44,15 @@ data_builder data;
 
 int32_t position() { return static_cast<int32_t>(data.bytes.size()); }
 
+// Empties the builder, keeping its storage for the next object.
+void reset_data()
+{
+    data.bytes.clear();
+    data.relocs.clear();
+    data.unit_pending = false;
+    data.unit_bits = 0;
+}
+
 // A value of size bytes, most significant byte first.
 void put_value(uint32_t value, int size)
 {
@@ -110,14 +119,18 @@ void define_data(symbol_rec *sym, int32_t label, data_section section, type_desc
         init_data d{data.bytes.data(), position(), data.relocs.data(), static_cast<int32_t>(data.relocs.size())};
         backend->define_object(sym, label, section, type_align(t), &d);
     }
-    data = data_builder{};
+    reset_data();
 }
 
 // Whether a folded value can stand in static data: a constant, or an
-// address known at link time plus or minus a constant.
+// address known at link time plus or minus a constant. Walked with a stack
+// of its own (chains of sums may be deeper than the host's stack), kept from
+// call to call so that it is allocated once.
 bool is_static_constant(const expr_node *n)
 {
-    std::vector<const expr_node *> todo{n};
+    static std::vector<const expr_node *> todo;
+    todo.clear();
+    todo.push_back(n);
     while (!todo.empty()) {
         const expr_node *e = todo.back();
         todo.pop_back();
@@ -167,7 +180,8 @@ int constant_initialiser(type_desc *t)
     e = implicit_cast(e, is_bitfield(t) ? (t->kind == ty_bitfield ? type_int : type_uint) : t);
     if (!e)
         return 0;
-    e = fold_constant_expression(e);
+    if (e->kind != nd_int_const)
+        e = fold_constant_expression(e);
     while (e->kind == nd_cast && e->left && e->left->type &&
            (is_integral(e->left->type) || is_pointer(e->left->type)) && e->left->type->size == e->type->size)
         e = e->left;
@@ -388,7 +402,7 @@ void automatic_initialiser(symbol_rec *sym)
     if (aggregate && lastst != tk_id && lastst != tk_lparen && lastst != tk_star) {
         type_desc *data_type = is_array(t) ? copy_type(t) : t;
         brace_depth = 0;
-        data = data_builder{};
+        reset_data();
         data_initialiser(data_type);
         if (is_array(t) && size_unknown(t))
             t = sym->type = data_type;
@@ -423,12 +437,12 @@ void automatic_initialiser(symbol_rec *sym)
 
 void parse_initialiser(symbol_rec *sym)
 {
-    data = data_builder{};
+    reset_data();
     if (!sym->type) {
         type_desc *t = type_int;
         brace_depth = 0;
         data_initialiser(t);
-        data = data_builder{};
+        reset_data();
         return;
     }
     switch (sym->storage) {
@@ -446,7 +460,7 @@ void parse_initialiser(symbol_rec *sym)
             define_data(sym, sym->value, data_sect_data, sym->type);
         else if (sym->storage == st_global)
             define_data(sym, 0, data_sect_data, sym->type);
-        data = data_builder{};
+        reset_data();
         return;
     }
     }

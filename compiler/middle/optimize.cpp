@@ -530,7 +530,9 @@ int32_t extract_constant(expr_node *n);
 
 expr_node *normalise(expr_node *n)
 {
-    if (!n || normalise_depth >= max_normalise_depth)
+    // A constant alone is already in normal form (splitting it into zero
+    // plus itself would only cost two nodes that folding removes again).
+    if (!n || n->kind == nd_int_const || normalise_depth >= max_normalise_depth)
         return n;
     ++normalise_depth;
     expr_node *result = n;

@@ -199,8 +199,8 @@ TEST_F(CodegenExpr, StructureCompareAndArrayCastAreErrors)
 // --- Programs run under qlrun ------------------------------------------------
 
 const char *print_helpers = R"(
-int _write(int fd, const char *buf, int n);
-static unsigned int sum;
+long _write(long fd, const char *buf, long n);
+static unsigned long sum;
 static void put(const char *name)
 {
     char b[16];
@@ -213,7 +213,7 @@ static void put(const char *name)
     _write(1, b, 9);
     sum = 0;
 }
-static void mix(unsigned int v) { sum = sum * 31 + v; }
+static void mix(unsigned long v) { sum = sum * 31 + v; }
 )";
 
 // The programs below must give the same results whatever the options that
@@ -263,7 +263,7 @@ std::string operator_program(const char *type, const char *tag, const char *valu
           << "[j];\n";
         if (o.divides)
             s << "    if (y == 0 || (y == -1 && x < 0 && (" << type << ")(x - 1) > x)) continue;\n";
-        s << "    " << o.expr << "; mix((unsigned int)z);\n  }\n  put(\"" << tag << " " << o.name << "\");\n";
+        s << "    " << o.expr << "; mix((unsigned long)z);\n  }\n  put(\"" << tag << " " << o.name << "\");\n";
     }
     s << "}\n";
     return s.str();
@@ -286,24 +286,29 @@ TEST_F(CodegenExpr, EveryOperatorAtEveryWidthMatchesHost)
         {"long", "sl", "0, 5, -5, 65535, -70000, 2147483647"},
         {"unsigned long", "ul", "0, 5, 4294967291u, 65535, 70000, 2147483648u"},
     };
-    std::string program = print_helpers;
-    std::string calls;
-    for (const auto &t : types) {
-        program += operator_program(t.type, t.tag, t.values);
-        calls += std::string("  t_") + t.tag + "();\n";
-    }
-    program += "int main(void)\n{\n" + calls + "  return 7;\n}\n";
-    std::string expected = host_output(program);
-    ASSERT_FALSE(expected.empty());
-    for (const auto &options : option_sets) {
-        auto r = run_program(program, options);
-        EXPECT_EQ(r.status, 7) << r.err;
-        // Compare line by line so that a failure names the operator.
-        std::istringstream got(r.out), want(expected);
-        std::string g, w;
-        while (std::getline(want, w)) {
-            std::getline(got, g);
-            EXPECT_EQ(g, w) << (options.empty() ? "" : options[0]);
+    // With 16-bit int every type but int itself must give the same results.
+    for (bool int16 : {false, true}) {
+        std::string program = print_helpers;
+        std::string calls;
+        for (const auto &t : types) {
+            if (int16 && std::string(t.type).find("int") != std::string::npos)
+                continue;
+            program += operator_program(t.type, t.tag, t.values);
+            calls += std::string("  t_") + t.tag + "();\n";
+        }
+        program += "int main(void)\n{\n" + calls + "  return 7;\n}\n";
+        std::string expected = host_output(program);
+        ASSERT_FALSE(expected.empty());
+        for (const auto &options : int16 ? std::vector<std::vector<std::string>>{{"-int=16"}} : option_sets) {
+            auto r = run_program(program, options);
+            EXPECT_EQ(r.status, 7) << r.err;
+            // Compare line by line so that a failure names the operator.
+            std::istringstream got(r.out), want(expected);
+            std::string g, w;
+            while (std::getline(want, w)) {
+                std::getline(got, g);
+                EXPECT_EQ(g, w) << (options.empty() ? "" : options[0]);
+            }
         }
     }
 }
@@ -357,6 +362,12 @@ int main(void)
         mix(sc); mix(uc); mix(ss); mix(us); mix(u >> 3);
         mix((signed char)ss); mix((unsigned char)us); mix((short)(u * 1000)); mix((unsigned short)i);
         mix(sc * uc); mix(ss * 3); mix(us / 7); mix(ss % 9); mix(uc << 3);
+    }
+    for (i = 0; i < 9; i++) {
+        static int w3, w4;
+        w3 = 67097 + i * 7777; w4 = 38029 - i * 4321;
+        w4 -= ((short)(255 - w4) == 0 || (short)(255 - w4) == -1 ? w3 : w3 / (short)(255 - w4));
+        mix(w4); mix((short)(w3 * 3) < -5); mix((short)(w3 - w4) == (short)(w4 - w3));
     }
     put("casts");
     call_count = 0;

@@ -169,23 +169,25 @@ struct layout_case {
 const layout_case layout_cases[] = {
     {"string_exactly_filling_its_array", "char s[3] = \"abc\";\n", "_s:\n\t.ascii\t\"abc\"\n", {}},
     {"bit_fields_from_the_other_end", "struct { unsigned a:3, b:5; int c; } s = { 1, 2, 3 };\n",
-     "_s:\n\t.data1\t0x22,0x0,0x0,0x0,0x0,0x0,0x0,0x3\n", {"-revbit=yes"}},
+     "_s:\n\t.data1\t0x22,0x0,0x0,0x0\n\t.align\t2\n\t.data4\t0x3\n", {"-revbit=yes"}},
     {"int16_bit_field_unit", "struct { unsigned a:4, b:4; int c; } s = { 1, 2, 3 };\n",
      "_s:\n\t.data1\t0x0\n\t.ascii\t\"!\"\n\t.data1\t0x0,0x3\n", {"-int=16"}},
+    {"numbers_as_longs_text_as_text", "struct { long n[2]; char t[4]; long k; } s = { { 1, -1 }, \"ab\", 0x41 };\n",
+     "_s:\n\t.data4\t0x1,0xffffffff\n\t.ascii\t\"ab\"\n\t.data1\t0x0,0x0,0x0,0x0,0x0\n\t.ascii\t\"A\"\n", {}},
     {"union_takes_its_first_member", "union { char c; long l; } u = { 'A' };\n",
      "_u:\n\t.ascii\t\"A\"\n\t.data1\t0x0,0x0,0x0\n", {}},
     {"static_and_its_address", "static char c = 1;\nchar *p = &c + 1;\n",
      "I_1:\n\t.data1\t0x1\n\t.align\t2\n\t.extern _p\n_p:\n\t.data4\tI_1+1\n", {}},
     {"prefix_and_function_address", "int f(void);\nint (*t[2])(void) = { f, 0 };\n",
-     "\t.extern __t\n__t:\n\t.data4\t__f\n\t.data1\t0x0,0x0,0x0,0x0\n", {"-prefix=__"}},
+     "\t.extern __t\n__t:\n\t.data4\t__f,0x0\n", {"-prefix=__"}},
     {"uninitialised_in_bss", "int g;\nstatic char h[3];\nchar *use(void) { return h; }\n",
      "\t.sect\t.bss\n\t.align\t2\n\t.extern _g\n_g:\n\t.space\t4\nI_1:\n\t.space\t3\n", {}},
     {"local_aggregate_as_constant_data", "int f(void) { int a[2] = { 1, 2 }; return a[1]; }\n",
-     "\t.sect\t.text\n\t.align\t2\nI_1:\n\t.data1\t0x0,0x0,0x0,0x1,0x0,0x0,0x0,0x2\n", {}},
+     "\t.sect\t.text\n\t.align\t2\nI_1:\n\t.data4\t0x1,0x2\n", {}},
     {"separate_puts_constant_data_in_data", "int f(void) { int a[2] = { 1, 2 }; return a[1]; }\n",
-     "\t.sect\t.data\n\t.align\t2\nI_1:\n\t.data1\t0x0,0x0,0x0,0x1,0x0,0x0,0x0,0x2\n", {"-separate=yes"}},
+     "\t.sect\t.data\n\t.align\t2\nI_1:\n\t.data4\t0x1,0x2\n", {"-separate=yes"}},
     {"long_double_in_extended_layout", "long double x = -2.0L;\n",
-     "_x:\n\t.data1\t0xc0,0x0,0x0,0x0,0x80,0x0,0x0,0x0,0x0,0x0,0x0,0x0\n", {"-longdouble=yes"}},
+     "_x:\n\t.data4\t0xc0000000,0x80000000,0x0\n", {"-longdouble=yes"}},
 };
 
 TEST_F(InitData, LayoutLines)
@@ -209,6 +211,21 @@ TEST_F(InitData, FloatingConstantOncePerType)
     EXPECT_EQ(count("\t.data4\t0x3fb99999,0x9999999a\n"), 1) << s;
     EXPECT_EQ(count("\t.data4\t0x3dcccccd\n"), 1) << s;
     EXPECT_EQ(count("\t.data4\t0x80000000,0x0\n"), 1) << s;
+}
+
+// A unit of data alone, ending in the middle of what could be an open data
+// line, is complete assembly: every line closed, tesk silent.
+TEST_F(InitData, DataOnlyUnitAssemblesCleanly)
+{
+    std::string s = assembly("int g;\nchar text[] = \"ab\\001\";\nchar *p = \"tail\";\nshort w = 5;\n");
+    ASSERT_FALSE(s.empty());
+    EXPECT_EQ(s.back(), '\n');
+    EXPECT_NE(s.find("I_1:\n\t.ascii\t\"tail\"\n\t.data1\t0x0\n"), std::string::npos) << s;
+    qltest::run_options opt;
+    opt.cwd = dir.path;
+    qltest::run_result a = qltest::run({qltest::bin("tesk"), "t.s", "t.o"}, opt);
+    EXPECT_EQ(a.status, 0);
+    EXPECT_EQ(a.out + a.err, "");
 }
 
 // Automatic arrays, strings and structures start from their constant data;

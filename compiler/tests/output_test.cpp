@@ -35,6 +35,7 @@ protected:
     // What was printed after the header and the four section lines.
     std::string printed()
     {
+        flush_output_text();
         std::fflush(out_stream);
         std::rewind(out_stream);
         std::string s;
@@ -62,6 +63,7 @@ protected:
 
 TEST_F(NativeOutput, HeaderFixesTheSectionOrder)
 {
+    flush_output_text();
     std::fflush(out_stream);
     std::rewind(out_stream);
     char line[256];
