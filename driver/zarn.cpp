@@ -1,4 +1,5 @@
 #include "zarn.h"
+#include "install_dir.h"
 
 #include <cctype>
 #include <cerrno>
@@ -101,11 +102,18 @@ std::string join_words(const std::vector<std::string> &words) {
     return s;
 }
 
-// The program of a row, run from VONKPATH when that is set.
+// The program of a row, run from VONKPATH when that is set; otherwise a
+// program of the toolchain installed beside zarn itself is preferred to one
+// found on PATH, so that an installed tree works without any setting.
 std::string program_path(int row) {
     const std::string &dir = settings.vonk_path;
     std::string prog = phase_table[row].program;
-    if (dir.empty()) return prog;
+    if (dir.empty()) {
+        const std::string own = install::program_directory();
+        if (!own.empty() && prog.find('/') == std::string::npos && access((own + "/" + prog).c_str(), X_OK) == 0)
+            return own + "/" + prog;
+        return prog;
+    }
     return dir.back() == '/' ? dir + prog : dir + "/" + prog;
 }
 
