@@ -308,8 +308,8 @@ std::string unique_temp_path(const std::string &dir, const std::string &base) {
     if (!prefix.empty() && prefix.back() != '/' && base.compare(0, 1, "/") != 0) prefix += '/';
     std::string path = prefix + base;
     const size_t dot = base.find_last_of('.');
-    for (int n = 2; temp_names.count(path); ++n)
-        path = prefix + base.substr(0, dot) + "-" + std::to_string(n) + (dot == std::string::npos ? "" : base.substr(dot));
+    const std::string stem = base.substr(0, dot), ext = dot == std::string::npos ? "" : base.substr(dot);
+    for (int n = 2; temp_names.count(path); ++n) path = prefix + stem + "-" + std::to_string(n) + ext;
     temp_names.insert(path);
     return path;
 }
