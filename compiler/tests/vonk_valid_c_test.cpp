@@ -164,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(Pragmas, ValidC, ::testing::ValuesIn(pragma_cases), cas
 // message at the default level.
 TEST(ValidCPrograms, CorpusCompilesClean)
 {
-    std::string here = __FILE__;
-    std::filesystem::path dir = here.substr(0, here.find_last_of('/') + 1) + "data/valid";
+    const std::filesystem::path dir = std::string(VONK_TEST_DATA) + "/valid";
     std::vector<std::filesystem::path> files;
-    for (const auto &entry : std::filesystem::directory_iterator(dir))
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(dir, ec))
         if (entry.path().extension() == ".c")
             files.push_back(entry.path());
     ASSERT_FALSE(files.empty()) << dir;
