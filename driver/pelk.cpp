@@ -1,4 +1,5 @@
 #include "pelk.h"
+#include "install_dir.h"
 #include "zarn.h"
 
 #include <cstdio>
@@ -65,7 +66,7 @@ std::vector<std::string> split_cpp_opts(const std::string &text) {
 
 std::string include_directory() {
     const char *v = getenv("QLINC");
-    if (!v || !*v) return PELK_DEFAULT_INCLUDE;
+    if (!v || !*v) return install::runtime_directory("include", PELK_DEFAULT_INCLUDE);
     std::string dir = v;
     if (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
     return dir;

@@ -32,7 +32,13 @@ int run_program(const std::vector<std::string> &argv, const char *who) {
         }
     }
     if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    if (WIFSIGNALED(status)) {
+        // A phase that dies says nothing itself: name it and the signal.
+        const int sig = WTERMSIG(status);
+        fprintf(stderr, "%s: '%s' was killed by signal %d (%s)%s\n", who, argv[0].c_str(), sig, strsignal(sig),
+                WCOREDUMP(status) ? ", core dumped" : "");
+        return 128 + sig;
+    }
     return 127;
 }
 

@@ -1,11 +1,15 @@
 #include "zarn.h"
+#include "install_dir.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <set>
+#include <sys/stat.h>
 
 namespace zarn {
 
@@ -98,11 +102,18 @@ std::string join_words(const std::vector<std::string> &words) {
     return s;
 }
 
-// The program of a row, run from VONKPATH when that is set.
+// The program of a row, run from VONKPATH when that is set; otherwise a
+// program of the toolchain installed beside zarn itself is preferred to one
+// found on PATH, so that an installed tree works without any setting.
 std::string program_path(int row) {
     const std::string &dir = settings.vonk_path;
     std::string prog = phase_table[row].program;
-    if (dir.empty()) return prog;
+    if (dir.empty()) {
+        const std::string own = install::program_directory();
+        if (!own.empty() && prog.find('/') == std::string::npos && access((own + "/" + prog).c_str(), X_OK) == 0)
+            return own + "/" + prog;
+        return prog;
+    }
     return dir.back() == '/' ? dir + prog : dir + "/" + prog;
 }
 
@@ -298,28 +309,71 @@ std::string extension_for(const file_job &job, int phase) {
     return phase_table[phase].extension;
 }
 
-// Output name of a phase: the last phase writes beside the user's file, an
-// earlier phase in the current directory under the input's base name; the
-// extension is replaced, and intermediate files (or all, with -TMP) go to
-// the temporary directory.
+// Whether the run links: decided by the options, before any file is
+// processed (a failing phase switches linking off later, but what the user
+// asked to keep does not change with it).
+bool link_requested = true;
+
+// The run's own temporary directory, made on first use under TMPDIR (or
+// /tmp) and removed with everything left in it when the run ends.
+std::string private_tmp;
+
+// Temporary names handed out so far: two sources with one base name
+// (a/x.c and b/x.c) must not share an object in the temporary directory.
+std::set<std::string> temp_names;
+
+const std::string &temporary_directory() {
+    if (!settings.tmp_dir.empty()) return settings.tmp_dir;
+    if (private_tmp.empty()) {
+        std::string base = env_value("TMPDIR");
+        if (base.empty()) base = "/tmp";
+        std::string pattern = base + (base.back() == '/' ? "" : "/") + "zarnXXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!mkdtemp(buffer.data())) {
+            fprintf(stderr, "zarn: cannot make a temporary directory in '%s': %s\n", base.c_str(),
+                    strerror(errno));
+            end_run(1);
+        }
+        private_tmp = buffer.data();
+    }
+    return private_tmp;
+}
+
+// A path in the temporary directory not handed out before in this run.
+std::string unique_temp_path(const std::string &dir, const std::string &base) {
+    std::string prefix = dir;
+    if (!prefix.empty() && prefix.back() != '/' && base.compare(0, 1, "/") != 0) prefix += '/';
+    std::string path = prefix + base;
+    const size_t dot = base.find_last_of('.');
+    const std::string stem = base.substr(0, dot), ext = dot == std::string::npos ? "" : base.substr(dot);
+    for (int n = 2; temp_names.count(path); ++n) path = prefix + stem + "-" + std::to_string(n) + ext;
+    temp_names.insert(path);
+    return path;
+}
+
+// Output name of a phase. What the user asked to keep (the result of -E,
+// -S or -c) goes beside the user's file; every other output is an
+// intermediate file that will be deleted, and goes to the temporary
+// directory (the one given by -tmp, else the run's own), so that a user's
+// prog.i, prog.s or prog.o beside prog.c is never overwritten or removed.
+// With -TMP and a directory, kept outputs go there too.
 std::string output_name(const file_job &job, int phase, const std::string &input, int last) {
     std::string name = phase == last ? job.name : base_name(input);
     const std::string ext = extension_for(job, phase);
     const size_t dot = name.find_last_of("._");
     name = dot == std::string::npos ? name + "." + ext : name.substr(0, dot + 1) + ext;
-    if (ext != extension_for(job, last) || settings.tmp_all) {
-        const std::string base = base_name(name);
-        std::string path = settings.tmp_dir;
-        if (!path.empty() && path.back() != '/' && base.compare(0, 1, "/") != 0) path += '/';
-        path += base;
-        if (path.size() >= 60) {
-            errno = ENAMETOOLONG;
-            perror("Addpart len");
-            end_run(5);
-        }
-        name = path;
+    const bool kept = phase == last && !link_requested;
+    if (kept && !(settings.tmp_all && !settings.tmp_dir.empty())) return name;
+    const bool user_dir = !settings.tmp_dir.empty();
+    const std::string path = unique_temp_path(temporary_directory(), base_name(name));
+    // Names in a directory the user gave keep the QDOS length limit.
+    if (user_dir && path.size() >= 60) {
+        errno = ENAMETOOLONG;
+        perror("Addpart len");
+        end_run(5);
     }
-    return name;
+    return path;
 }
 
 // Runs one phase: program, input, output, then the phase's option words and
@@ -390,6 +444,59 @@ int run_linker() {
     return 0;
 }
 
+// Whether two names are one file (by device and inode, not by spelling).
+bool same_file(const struct stat &a, const std::string &name) {
+    struct stat b;
+    return stat(name.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The executable's name as the linker will take it: the last -o (either
+// case) with a name, else the linker's default.
+std::string link_output_name() {
+    std::string name = "a_out";
+    for (int row : {phase_ld_first, phase_ld_second, phase_ld_third})
+        for (const auto &w : phase_table[row].options)
+            if (w.size() > 2 && w[0] == '-' && (w[1] == 'o' || w[1] == 'O')) name = w.substr(2);
+    return name;
+}
+
+// Refuses, before anything runs, an output the user named or asked to keep
+// that is one of the input files: zarn -o prog.s prog.s, zarn -E a.c a.i.
+void refuse_outputs_over_inputs() {
+    std::vector<std::string> outputs;
+    if (link_requested) {
+        outputs.push_back(link_output_name());
+    } else if (!settings.tmp_all || settings.tmp_dir.empty()) {
+        const int last = settings.last_phase < phase_asm ? settings.last_phase : phase_asm;
+        for (const auto &f : file_list) {
+            // Bad names are reported when their turn comes.
+            if (f.size() < 2 || f[f.size() - 2] != '.' || !strchr("cCiIsSxX", f.back())) continue;
+            const file_job job = classify_file(f);
+            // A preprocessed assembler source stopped by -S keeps nothing.
+            if (job.first_phase > last || (job.skip_compiler && last == phase_vonk)) continue;
+            outputs.push_back(f.substr(0, f.size() - 1) + extension_for(job, last));
+        }
+    }
+    for (const auto &input : file_list) {
+        struct stat info;
+        if (stat(input.c_str(), &info) != 0) continue;
+        for (const auto &output : outputs)
+            if (same_file(info, output)) {
+                fprintf(stderr, "zarn: output '%s' would overwrite the input file '%s'\n", output.c_str(),
+                        input.c_str());
+                end_run(1);
+            }
+    }
+}
+
+// Removes the run's own temporary directory with what is left in it.
+void remove_private_tmp() {
+    if (private_tmp.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(private_tmp, ec);
+    private_tmp.clear();
+}
+
 } // namespace
 
 void reset_state() {
@@ -409,6 +516,9 @@ void reset_state() {
     settings.vonk_path = env_value("VONKPATH");
     file_list.clear();
     failed_status = 0;
+    link_requested = true;
+    private_tmp.clear();
+    temp_names.clear();
 }
 
 std::vector<std::string> split_zarn_opts(const std::string &text) {
@@ -470,7 +580,8 @@ std::string base_name(const std::string &path) {
     return sep == std::string::npos ? path : path.substr(sep + 1);
 }
 
-int zarn_main(int argc, char **argv) {
+// The whole run but the removal of its temporary directory.
+static int run_zarn(int argc, char **argv) {
     try {
         reset_state();
         std::vector<std::string> args = split_zarn_opts(env_value("ZARN_OPTS"));
@@ -485,6 +596,8 @@ int zarn_main(int argc, char **argv) {
             return 1;
         }
         if (settings.rll_count != 0) add_option(phase_ld_second, "-rc");
+        link_requested = settings.link;
+        refuse_outputs_over_inputs();
         for (const auto &f : file_list) process_file(f);
         if (settings.link) return run_linker();
         // Every phase that ran succeeded, or the most recent failure: a
@@ -496,6 +609,12 @@ int zarn_main(int argc, char **argv) {
         fputs("Failure extending option buffers\n", stderr);
         return 1;
     }
+}
+
+int zarn_main(int argc, char **argv) {
+    const int status = run_zarn(argc, argv);
+    remove_private_tmp();
+    return status;
 }
 
 } // namespace zarn

@@ -1,6 +1,7 @@
 // lunk main: the command line, the order of the inputs, the buffers, the
 // numbered fatal errors and the link listing.
 #include "lunk.h"
+#include "install_dir.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -203,7 +204,7 @@ void parse_command_line(int argc, char **argv) {
     }
     // The default library directory always comes last.
     const char *env = getenv("QLLIB");
-    std::string dir = env && *env ? env : LUNK_DEFAULT_LIBDIR;
+    std::string dir = env && *env ? env : install::runtime_directory("lib", LUNK_DEFAULT_LIBDIR);
     if (dir.back() != '/' && dir.back() != '\\') dir += '/';
     settings.library_dirs.push_back(dir);
 }

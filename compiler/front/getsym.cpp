@@ -558,9 +558,8 @@ void read_char_constant(token_code code)
     int value = read_char('\'');
     int count = 1;
     if (value == end_mark) {
-        if (ch() == '\'') {
+        if (ch() == '\'')
             ++pos;
-        }
         report_message(9);
         value = 0;
     } else {
@@ -571,9 +570,9 @@ void read_char_constant(token_code code)
         }
         if (ch() == '\'') {
             ++pos;
-            if (count > 4)
+            if (count > 4) {
                 report_message(9);
-            else if (count > 1) {
+            } else if (count > 1) {
                 token_end = pos;   // the spelling names the whole constant
                 report_extra_warning(xw_multichar_constant, current_token_spelling().c_str());
             }

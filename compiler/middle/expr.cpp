@@ -878,7 +878,9 @@ expr_node *parse_address_of()
     }
     if (n->kind == nd_size)
         n->ival = type_void_ptr->size;
-    if (n->kind == nd_sym && n->sym->type && is_array(n->sym->type))
+    // &a is a pointer to the whole array a; &a[0] folds to the same symbol
+    // but has the element's type (an array too when a has two dimensions).
+    if (n->kind == nd_sym && n->sym->type && is_array(n->sym->type) && t->ref == n->sym->type->ref)
         n->type = pointer_to(n->sym->type);
     else
         n->type = pointer_to(t);
@@ -1050,7 +1052,8 @@ void positive_check_one(const expr_node *a, const expr_node *c, int kind, int wr
         return;
     }
     if (is_plain_char(a->type) && is_signed(c->type)) {
-        bool hit = written_kind == nd_lt ? c->ival <= 0 : (written_kind == nd_eq || written_kind == nd_ne) && c->ival < 0;
+        bool equality = written_kind == nd_eq || written_kind == nd_ne;
+        bool hit = written_kind == nd_lt ? c->ival <= 0 : equality && c->ival < 0;
         if (hit)
             report_message(128);
     }

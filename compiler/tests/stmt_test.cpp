@@ -18,12 +18,8 @@ using stmt_case = vonktest::snippet_case;
 using vonktest::at;
 using vonktest::case_name;
 
-// The test data directory beside this source file.
-std::string data_file(const std::string &name)
-{
-    std::string here = __FILE__;
-    return here.substr(0, here.find_last_of('/') + 1) + "data/" + name;
-}
+// A file of the test data directory.
+std::string data_file(const std::string &name) { return std::string(VONK_TEST_DATA) + "/" + name; }
 
 class StmtMessages : public ::testing::TestWithParam<stmt_case> {};
 

@@ -117,16 +117,23 @@ TEST(VonkOptions, BannerWithV)
     EXPECT_EQ(run_vonk({"-Qv"}).err, "vonk v1.0 (Dec 2024)\n");
 }
 
-TEST(VonkOptions, UnknownOptionsAreReportedAndTheRunFails)
+TEST(VonkOptions, BadValuesAreReportedAndCompilationGoesOn)
 {
-    // Every bad option is reported; the run then stops without compiling.
-    qltest::run_result r = run_vonk({"-vv", "-align=maybe", "-warn=abc", "-regtemp=d0,q1"}, "@\n");
+    qltest::run_result r = run_vonk({"-align=maybe", "-warn=abc", "-regtemp=d0,q1"}, "@\n");
+    EXPECT_EQ(r.err,
+              "unknown enumerated value 'maybe' to option '-align='\n"
+              "unknown enumerated value 'd0,q1' to option '-regtemp='\n"
+              "\"<stdin>\", line 1: error: illegal character '@'\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(VonkOptions, UnknownOptionEndsTheRunBeforeReading)
+{
+    qltest::run_result r = run_vonk({"-vv", "-align=maybe"}, "@\n");
     EXPECT_EQ(r.err,
               "option '-vv' not recognised\n"
-              "unknown enumerated value 'maybe' to option '-align='\n"
-              "unknown enumerated value 'd0,q1' to option '-regtemp='\n");
+              "unknown enumerated value 'maybe' to option '-align='\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
 }
 
 TEST(VonkOptions, FourFileNamesAreTooMany)

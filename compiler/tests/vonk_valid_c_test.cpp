@@ -42,6 +42,17 @@ const valid_case type_name_cases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(TypeNames, ValidC, ::testing::ValuesIn(type_name_cases), case_name);
 
+// The address of an array element that is itself an array, and of the
+// whole array.
+const valid_case address_cases[] = {
+    {"first_row_is_a_row", {},
+     "int rows[2][3];\nint (*f(int w))[3] { return w ? &rows[1] : &rows[0]; }\nint (*g(void))[2][3] { return &rows; }\n",
+     "", 0},
+    {"whole_array_is_not_a_row", {}, "int rows[2][3];\nint (*f(void))[3] { return &rows; }\n",
+     at(2, "warning [3]: conversion between incompatible pointer types"), 0},
+};
+INSTANTIATE_TEST_SUITE_P(Addresses, ValidC, ::testing::ValuesIn(address_cases), case_name);
+
 // Old-style definitions after a prototype: the promoted parameter types
 // must match the prototype's.
 const valid_case old_style_cases[] = {
@@ -153,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(Pragmas, ValidC, ::testing::ValuesIn(pragma_cases), cas
 // message at the default level.
 TEST(ValidCPrograms, CorpusCompilesClean)
 {
-    std::string here = __FILE__;
-    std::filesystem::path dir = here.substr(0, here.find_last_of('/') + 1) + "data/valid";
+    const std::filesystem::path dir = std::string(VONK_TEST_DATA) + "/valid";
     std::vector<std::filesystem::path> files;
-    for (const auto &entry : std::filesystem::directory_iterator(dir))
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(dir, ec))
         if (entry.path().extension() == ".c")
             files.push_back(entry.path());
     ASSERT_FALSE(files.empty()) << dir;

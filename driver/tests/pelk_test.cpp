@@ -263,7 +263,8 @@ TEST(PelkRules, HostDefaultsAreAlwaysDroppedAndTargetOnesAdded) {
     };
     EXPECT_TRUE(has("-undef"));
     EXPECT_TRUE(has("-nostdinc"));
-    EXPECT_TRUE(has(PELK_DEFAULT_INCLUDE));
+    // Beside the running program (build/bin) stands build/qdos/include.
+    EXPECT_TRUE(has(std::string(QL_BUILD_DIR) + "/bin/../qdos/include"));
     for (const char *m : pelk::predefined_macros) EXPECT_TRUE(has(m)) << m;
     EXPECT_EQ(cmd.back(), "x.c");
 

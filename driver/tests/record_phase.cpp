@@ -8,8 +8,12 @@
 // (or RECORD_STATUS) when its first argument is input ("lunk:" fails the
 // linker), after writing its output as a failing phase may do.
 // RECORD_LIST=1 adds a line "#files:" with the names in the current
-// directory, to show which intermediate files exist while a phase runs.
+// directory and a line "#tmp:" with those in the driver's temporary
+// directory under TMPDIR, to show which files exist while a phase runs.
+// RECORD_FAIL compares the input's base name when it names no directory;
+// with RECORD_SIGNAL=n the failing program dies by signal n instead.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -26,9 +30,10 @@ std::string env(const char *name) {
 
 bool exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
 
-std::string directory_listing() {
+// Sorted names in a directory.
+std::vector<std::string> names_in(const std::string &dir) {
     std::vector<std::string> names;
-    if (DIR *d = opendir(".")) {
+    if (DIR *d = opendir(dir.c_str())) {
         while (dirent *e = readdir(d)) {
             std::string n = e->d_name;
             if (n != "." && n != "..") names.push_back(n);
@@ -36,8 +41,21 @@ std::string directory_listing() {
         closedir(d);
     }
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+// "#files:" with the names in the current directory, then, when TMPDIR is
+// set, "#tmp:" with the names in the directories below it (the driver's
+// temporary directory).
+std::string directory_listing() {
     std::string s = "#files:";
-    for (const auto &n : names) s += " " + n;
+    for (const auto &n : names_in(".")) s += " " + n;
+    const std::string tmp = env("TMPDIR");
+    if (!tmp.empty()) {
+        s += "\n#tmp:";
+        for (const auto &d : names_in(tmp))
+            for (const auto &n : names_in(tmp + "/" + d)) s += " " + n;
+    }
     return s;
 }
 
@@ -84,7 +102,13 @@ int main(int argc, char **argv) {
 
     const std::string fail = env("RECORD_FAIL");
     const std::string first = argc > 1 && !linker ? argv[1] : "";
-    if (!fail.empty() && fail == self + ":" + first) {
+    const std::string first_base = first.substr(first.find_last_of('/') + 1);
+    if (!fail.empty() && (fail == self + ":" + first || fail == self + ":" + first_base)) {
+        const std::string sig = env("RECORD_SIGNAL");
+        if (!sig.empty()) {
+            signal(atoi(sig.c_str()), SIG_DFL);
+            raise(atoi(sig.c_str()));
+        }
         const std::string st = env("RECORD_STATUS");
         return st.empty() ? 3 : atoi(st.c_str());
     }

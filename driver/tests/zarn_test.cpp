@@ -36,7 +36,22 @@ class Zarn : public ::testing::Test {
 protected:
     qltest::temp_dir work;     // the user's directory
     qltest::temp_dir phases;   // VONKPATH: the recording programs
+    qltest::temp_dir scratch;  // TMPDIR: holds the driver's temporary directory
     std::string log_path;
+
+    // The driver's own temporary directory (scratch/zarnXXXXXX/) written "$T/".
+    std::string normalised(std::string text) const {
+        const std::string prefix = scratch.path + "/zarn";
+        for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) {
+            const size_t end = at + prefix.size() + 6;
+            if (end < text.size() && text[end] == '/') text.replace(at, end + 1 - at, "$T/");
+            else ++at;
+        }
+        return text;
+    }
+
+    // The driver leaves nothing in the temporary directory.
+    void TearDown() override { EXPECT_EQ(listing(scratch.path), strings{}); }
 
     void SetUp() override {
         for (const char *name : {"pelk", "vonk", "tesk", "lunk", "othercc", "otherld"})
@@ -56,6 +71,7 @@ protected:
         };
         o.env = env;
         if (!given("VONKPATH")) o.env.push_back("VONKPATH=" + phases.path);
+        if (!given("TMPDIR")) o.env.push_back("TMPDIR=" + scratch.path);
         o.env.push_back("RECORD_LOG=" + log_path);
         for (const char *v : {"ZARN_OPTS", "ZARN_PATH", "ZARN_CPP", "ZARN_VONK", "ZARN_ASM", "ZARN_LD",
                               "RECORD_FAIL", "RECORD_STATUS", "RECORD_LIST"})
@@ -73,7 +89,7 @@ protected:
             size_t start = 0;
             for (;;) {
                 size_t tab = line.find('\t', start);
-                words.push_back(line.substr(start, tab - start));
+                words.push_back(normalised(line.substr(start, tab - start)));
                 if (tab == std::string::npos) break;
                 start = tab + 1;
             }
@@ -103,11 +119,12 @@ TEST_F(Zarn, PlainCompileRunsEveryPhaseAndLeavesOnlyTheSource) {
     auto r = zarn({"prog.c"}, {"RECORD_LIST=1"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    // Each intermediate file is gone once the next phase has read it.
-    EXPECT_EQ(calls(), (strings{"pelk prog.c prog.i", "#files: prog.c",             //
-                                "vonk prog.i prog.s", "#files: prog.c prog.i",      //
-                                "tesk prog.s prog.o", "#files: prog.c prog.s",      //
-                                "lunk prog.o", "#files: prog.c prog.o"}));
+    // Intermediate files live in the temporary directory, each gone once
+    // the next phase has read it; none ever stands beside the source.
+    EXPECT_EQ(calls(), (strings{"pelk prog.c $T/prog.i", "#files: prog.c", "#tmp:",                  //
+                                "vonk $T/prog.i $T/prog.s", "#files: prog.c", "#tmp: prog.i",        //
+                                "tesk $T/prog.s $T/prog.o", "#files: prog.c", "#tmp: prog.s",        //
+                                "lunk $T/prog.o", "#files: prog.c", "#tmp: prog.o"}));
     EXPECT_EQ(listing(work.path), (strings{"prog.c"}));
 }
 
@@ -116,7 +133,7 @@ TEST_F(Zarn, CompileOnlyLeavesTheObjectBesideTheSource) {
     source("src/prog.c");
     auto r = zarn({"-c", "src/prog.c"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(calls(), (strings{"pelk src/prog.c prog.i", "vonk prog.i prog.s", "tesk prog.s src/prog.o"}));
+    EXPECT_EQ(calls(), (strings{"pelk src/prog.c $T/prog.i", "vonk $T/prog.i $T/prog.s", "tesk $T/prog.s src/prog.o"}));
     EXPECT_EQ(listing(work.path), (strings{"src"}));
     EXPECT_EQ(listing(work / "src"), (strings{"prog.c", "prog.o"}));
 }
@@ -125,7 +142,7 @@ TEST_F(Zarn, StopAfterCompilerKeepsTheAssemblySource) {
     source("prog.c");
     auto r = zarn({"-S", "prog.c"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(calls(), (strings{"pelk prog.c prog.i", "vonk prog.i prog.s"}));
+    EXPECT_EQ(calls(), (strings{"pelk prog.c $T/prog.i", "vonk $T/prog.i prog.s"}));
     EXPECT_EQ(listing(work.path), (strings{"prog.c", "prog.s"}));
 }
 
@@ -142,8 +159,8 @@ TEST_F(Zarn, LinksSourcesAndObjectsInOrderAndDeletesOnlyItsOwnObjects) {
     source("util.o", "user's object");
     auto r = zarn({"-o", "game", "main.c", "util.o", "-lm"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(calls(), (strings{"pelk main.c main.i", "vonk main.i main.s", "tesk main.s main.o",
-                                "lunk main.o util.o -lm -ogame"}));
+    EXPECT_EQ(calls(), (strings{"pelk main.c $T/main.i", "vonk $T/main.i $T/main.s", "tesk $T/main.s $T/main.o",
+                                "lunk $T/main.o util.o -lm -ogame"}));
     EXPECT_EQ(listing(work.path), (strings{"main.c", "util.o"}));
 }
 
@@ -151,7 +168,7 @@ TEST_F(Zarn, DefineJoinsItsSeparateArgumentButUndefineDoesNot) {
     source("x.c");
     auto r = zarn({"-D", "DEBUG", "-c", "x.c"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(calls(), (strings{"pelk x.c x.i -DDEBUG", "vonk x.i x.s", "tesk x.s x.o"}));
+    EXPECT_EQ(calls(), (strings{"pelk x.c $T/x.i -DDEBUG", "vonk $T/x.i $T/x.s", "tesk $T/x.s x.o"}));
 
     auto u = zarn({"-U", "DEBUG", "x.c"});
     EXPECT_EQ(u.status, 1);
@@ -163,12 +180,12 @@ TEST_F(Zarn, QPrefixGoesToCompilerAndOptGoesToLinker) {
     source("x.c");
     auto r = zarn({"-Qwarn=5", "x.c"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(calls(), (strings{"pelk x.c x.i", "vonk x.i x.s -warn=5", "tesk x.s x.o", "lunk x.o"}));
+    EXPECT_EQ(calls(), (strings{"pelk x.c $T/x.i", "vonk $T/x.i $T/x.s -warn=5", "tesk $T/x.s $T/x.o", "lunk $T/x.o"}));
 
     unlink(log_path.c_str());
     auto o = zarn({"-opt", "x.c"});
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(calls(), (strings{"pelk x.c x.i", "vonk x.i x.s", "tesk x.s x.o", "lunk x.o -opt"}));
+    EXPECT_EQ(calls(), (strings{"pelk x.c $T/x.i", "vonk $T/x.i $T/x.s", "tesk $T/x.s $T/x.o", "lunk $T/x.o -opt"}));
 }
 
 TEST_F(Zarn, BadExtensionsEndTheRunBeforeAnythingRuns) {
@@ -194,14 +211,15 @@ TEST_F(Zarn, ExtensionLetterIsTakenInEitherCase) {
     source("B.S", "\tmoveq #1,d0\n");
     auto r = zarn({"A.C", "B.S"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(calls(), (strings{"pelk A.C A.i", "vonk A.i A.s", "tesk A.s A.o", "tesk B.S B.o", "lunk A.o B.o"}));
+    EXPECT_EQ(calls(), (strings{"pelk A.C $T/A.i", "vonk $T/A.i $T/A.s", "tesk $T/A.s $T/A.o", "tesk B.S $T/B.o",
+                                "lunk $T/A.o $T/B.o"}));
 }
 
 TEST_F(Zarn, XFileIsPreprocessedToAnAssemblerSource) {
     source("start.x", "\tmoveq #1,d0\n");
     auto r = zarn({"start.x"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(calls(), (strings{"pelk start.x start.s -P", "tesk start.s start.o", "lunk start.o"}));
+    EXPECT_EQ(calls(), (strings{"pelk start.x $T/start.s -P", "tesk $T/start.s $T/start.o", "lunk $T/start.o"}));
     EXPECT_EQ(listing(work.path), (strings{"start.x"}));
 }
 
@@ -212,9 +230,9 @@ TEST_F(Zarn, HashAssemblerSourceSkipsTheCompilerAndLaterFilesStillCompile) {
     auto r = zarn({"boot.s", "plain.s", "main.c"});
     EXPECT_EQ(r.status, 0) << r.err;
     // "-P" belongs to the assembler source's run only.
-    EXPECT_EQ(calls(), (strings{"pelk boot.s boot.i -P", "tesk boot.i boot.o", "tesk plain.s plain.o",
-                                "pelk main.c main.i", "vonk main.i main.s", "tesk main.s main.o",
-                                "lunk boot.o plain.o main.o"}));
+    EXPECT_EQ(calls(), (strings{"pelk boot.s $T/boot.i -P", "tesk $T/boot.i $T/boot.o", "tesk plain.s $T/plain.o",
+                                "pelk main.c $T/main.i", "vonk $T/main.i $T/main.s", "tesk $T/main.s $T/main.o",
+                                "lunk $T/boot.o $T/plain.o $T/main.o"}));
     EXPECT_EQ(listing(work.path), (strings{"boot.s", "main.c", "plain.s"}));
 }
 
@@ -224,11 +242,10 @@ TEST_F(Zarn, FailingFirstFileStillCompilesTheSecondAndLinksNothing) {
     auto r = zarn({"bad.c", "good.c"}, {"RECORD_FAIL=vonk:bad.i", "RECORD_STATUS=7"});
     // The later success does not hide the failure.
     EXPECT_EQ(r.status, 7);
-    EXPECT_EQ(calls(), (strings{"pelk bad.c bad.i", "vonk bad.i bad.s", "pelk good.c good.i", "vonk good.i good.s",
-                                "tesk good.s good.o"}));
-    EXPECT_FALSE(file_exists(work / "bad.s"));   // the failing phase's output
-    EXPECT_FALSE(file_exists(work / "bad.o"));
-    EXPECT_TRUE(file_exists(work / "good.o"));
+    EXPECT_EQ(calls(), (strings{"pelk bad.c $T/bad.i", "vonk $T/bad.i $T/bad.s", "pelk good.c $T/good.i",
+                                "vonk $T/good.i $T/good.s", "tesk $T/good.s $T/good.o"}));
+    // The objects were to be linked: they were intermediate files.
+    EXPECT_EQ(listing(work.path), (strings{"bad.c", "good.c"}));
 }
 
 TEST_F(Zarn, FailureOfTheLastFileGivesItsStatus) {
@@ -240,12 +257,12 @@ TEST_F(Zarn, FailureOfTheLastFileGivesItsStatus) {
     EXPECT_FALSE(file_exists(work / "b.o"));
 }
 
-TEST_F(Zarn, FailingLinkKeepsTheObjects) {
+TEST_F(Zarn, FailingLinkLeavesOnlyTheSource) {
     source("prog.c");
     auto r = zarn({"prog.c"}, {"RECORD_FAIL=lunk:", "RECORD_STATUS=9"});
     EXPECT_EQ(r.status, 9);
     EXPECT_EQ(r.err, "Link failed\n");
-    EXPECT_TRUE(file_exists(work / "prog.o"));
+    EXPECT_EQ(listing(work.path), (strings{"prog.c"}));
 }
 
 TEST_F(Zarn, OptionWordsFromZarnOptsComeFirst) {
@@ -257,10 +274,10 @@ TEST_F(Zarn, OptionWordsFromZarnOptsComeFirst) {
     const strings opts = {"-DFIRST", "-DMSG=hello world", "-Iinc", "-DNAME", "-DSECOND"};
     auto words = call_words();
     ASSERT_EQ(words.size(), 6u);
-    strings first = {"pelk", "x y.c", "x y.i"};
+    strings first = {"pelk", "x y.c", "$T/x y.i"};
     first.insert(first.end(), opts.begin(), opts.end());
     EXPECT_EQ(words[0], first);
-    strings second = {"pelk", "last.c", "last.i"};
+    strings second = {"pelk", "last.c", "$T/last.i"};
     second.insert(second.end(), opts.begin(), opts.end());
     EXPECT_EQ(words[3], second);
     EXPECT_TRUE(file_exists(work / "x y.o"));
@@ -274,12 +291,12 @@ TEST_F(Zarn, ShellMetacharactersInNamesAreJustNames) {
     auto r = zarn({"-c", "-DV=$(touch z)", evil, evil2});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(call_words(), (std::vector<strings>{
-                                {"pelk", evil, "we$(touch x).i", "-DV=$(touch z)"},
-                                {"vonk", "we$(touch x).i", "we$(touch x).s"},
-                                {"tesk", "we$(touch x).s", "we$(touch x).o"},
-                                {"pelk", evil2, "a;b'c\" d|e`touch y`.i", "-DV=$(touch z)"},
-                                {"vonk", "a;b'c\" d|e`touch y`.i", "a;b'c\" d|e`touch y`.s"},
-                                {"tesk", "a;b'c\" d|e`touch y`.s", "a;b'c\" d|e`touch y`.o"},
+                                {"pelk", evil, "$T/we$(touch x).i", "-DV=$(touch z)"},
+                                {"vonk", "$T/we$(touch x).i", "$T/we$(touch x).s"},
+                                {"tesk", "$T/we$(touch x).s", "we$(touch x).o"},
+                                {"pelk", evil2, "$T/a;b'c\" d|e`touch y`.i", "-DV=$(touch z)"},
+                                {"vonk", "$T/a;b'c\" d|e`touch y`.i", "$T/a;b'c\" d|e`touch y`.s"},
+                                {"tesk", "$T/a;b'c\" d|e`touch y`.s", "a;b'c\" d|e`touch y`.o"},
                             }));
     EXPECT_EQ(listing(work.path), (strings{evil2, "a;b'c\" d|e`touch y`.o", evil, "we$(touch x).o"}));
     EXPECT_EQ(listing(phases.path), (strings{"log", "lunk", "othercc", "otherld", "pelk", "tesk", "vonk"}));
@@ -292,47 +309,47 @@ TEST_F(Zarn, OptionsReachTheirPhases) {
     };
     const std::vector<option_case> cases = {
         {{"-Xc"},
-         {"pelk x.c x.i -pedantic -D__STRICT_ANSI__= -D__STDC__=1 -trigraphs", "vonk x.i x.s -obsolete",
-          "tesk x.s x.o", "lunk x.o -lxc"}},
-        {{"-Xa"}, {"pelk x.c x.i -D__STDC__=0 -trigraphs", "vonk x.i x.s", "tesk x.s x.o", "lunk x.o -lxa"}},
-        {{"-Xt"}, {"pelk x.c x.i -D__STDC__=0", "vonk x.i x.s", "tesk x.s x.o", "lunk x.o -lxt"}},
+         {"pelk x.c $T/x.i -pedantic -D__STRICT_ANSI__= -D__STDC__=1 -trigraphs", "vonk $T/x.i $T/x.s -obsolete",
+          "tesk $T/x.s $T/x.o", "lunk $T/x.o -lxc"}},
+        {{"-Xa"}, {"pelk x.c $T/x.i -D__STDC__=0 -trigraphs", "vonk $T/x.i $T/x.s", "tesk $T/x.s $T/x.o", "lunk $T/x.o -lxa"}},
+        {{"-Xt"}, {"pelk x.c $T/x.i -D__STDC__=0", "vonk $T/x.i $T/x.s", "tesk $T/x.s $T/x.o", "lunk $T/x.o -lxt"}},
         {{"-trad", "-uchar"},
-         {"pelk x.c x.i -U__STDC__ -D__CHAR_UNSIGNED__", "vonk x.i x.s -trad -uchar", "tesk x.s x.o",
-          "lunk x.o"}},
+         {"pelk x.c $T/x.i -U__STDC__ -D__CHAR_UNSIGNED__", "vonk $T/x.i $T/x.s -trad -uchar", "tesk $T/x.s $T/x.o",
+          "lunk $T/x.o"}},
         {{"-Qtrad", "-Quchar", "-Qint=16"},
-         {"pelk x.c x.i -U__STDC__ -D__CHAR_UNSIGNED__ -D__INT16__", "vonk x.i x.s -Qtrad -Quchar -int=16",
-          "tesk x.s x.o", "lunk x.o"}},
+         {"pelk x.c $T/x.i -U__STDC__ -D__CHAR_UNSIGNED__ -D__INT16__", "vonk $T/x.i $T/x.s -Qtrad -Quchar -int=16",
+          "tesk $T/x.s $T/x.o", "lunk $T/x.o"}},
         // Options that change a type tell the headers through a macro; the
         // default value of each takes it back.
         {{"-uchar=no", "-Qint=32", "-Qlongdouble=y", "-Quchar=yes", "-Qlongdouble=no", "-Qint=1"},
-         {"pelk x.c x.i -U__CHAR_UNSIGNED__ -U__INT16__ -D__LONGDOUBLE12__ -D__CHAR_UNSIGNED__ "
+         {"pelk x.c $T/x.i -U__CHAR_UNSIGNED__ -U__INT16__ -D__LONGDOUBLE12__ -D__CHAR_UNSIGNED__ "
           "-U__LONGDOUBLE12__ -D__INT16__",
-          "vonk x.i x.s -uchar=no -int=32 -longdouble=y -Quchar=yes -longdouble=no -int=1", "tesk x.s x.o",
-          "lunk x.o"}},
+          "vonk $T/x.i $T/x.s -uchar=no -int=32 -longdouble=y -Quchar=yes -longdouble=no -int=1", "tesk $T/x.s $T/x.o",
+          "lunk $T/x.o"}},
         {{"-%200k", "-=8k"},
-         {"pelk x.c x.i %200k =8k", "vonk x.i x.s %200k =8k", "tesk x.s x.o %200k =8k",
-          "lunk %200k =8k x.o"}},
-        {{"-v"}, {"pelk x.c x.i -v", "vonk x.i x.s -v", "tesk x.s x.o -v", "lunk -v x.o"}},
-        {{"-r", "ignored.lib"}, {"pelk x.c x.i -DRLL_LIBS", "vonk x.i x.s", "tesk x.s x.o", "lunk x.o -rc"}},
-        {{"-DRLL_LIBS"}, {"pelk x.c x.i -DRLL_LIBS", "vonk x.i x.s", "tesk x.s x.o", "lunk x.o -rc"}},
+         {"pelk x.c $T/x.i %200k =8k", "vonk $T/x.i $T/x.s %200k =8k", "tesk $T/x.s $T/x.o %200k =8k",
+          "lunk %200k =8k $T/x.o"}},
+        {{"-v"}, {"pelk x.c $T/x.i -v", "vonk $T/x.i $T/x.s -v", "tesk $T/x.s $T/x.o -v", "lunk -v $T/x.o"}},
+        {{"-r", "ignored.lib"}, {"pelk x.c $T/x.i -DRLL_LIBS", "vonk $T/x.i $T/x.s", "tesk $T/x.s $T/x.o", "lunk $T/x.o -rc"}},
+        {{"-DRLL_LIBS"}, {"pelk x.c $T/x.i -DRLL_LIBS", "vonk $T/x.i $T/x.s", "tesk $T/x.s $T/x.o", "lunk $T/x.o -rc"}},
         {{"-DEBUG", "dbgfile", "-debug", "-V"},
-         {"pelk x.c x.i", "vonk x.i x.s", "tesk x.s x.o", "lunk x.o -DEBUG dbgfile -debug"}},
+         {"pelk x.c $T/x.i", "vonk $T/x.i $T/x.s", "tesk $T/x.s $T/x.o", "lunk $T/x.o -DEBUG dbgfile -debug"}},
         {{"-s", "mycrt.o", "-R", "x", "-BUFP512", "-m", "-L/lib", "-lm", "-SYM"},
-         {"pelk x.c x.i", "vonk x.i x.s", "tesk x.s x.o", "lunk x.o -lm -smycrt.o -Rx -BUFP512 -m -L/lib/ -SYM"}},
+         {"pelk x.c $T/x.i", "vonk $T/x.i $T/x.s", "tesk $T/x.s $T/x.o", "lunk $T/x.o -lm -smycrt.o -Rx -BUFP512 -m -L/lib/ -SYM"}},
         // A library directory reaches the linker ending in a separator.
         {{"-Llib", "-L/q/", "-Lc:\\ql\\", "-L"},
-         {"pelk x.c x.i", "vonk x.i x.s", "tesk x.s x.o", "lunk x.o -Llib/ -L/q/ -Lc:\\ql\\ -L"}},
+         {"pelk x.c $T/x.i", "vonk $T/x.i $T/x.s", "tesk $T/x.s $T/x.o", "lunk $T/x.o -Llib/ -L/q/ -Lc:\\ql\\ -L"}},
         {{"-A", "-N", "-g", "-O", "-error=2", "-maxerr=9", "-stackcheck", "-noopt"},
-         {"pelk x.c x.i", "vonk x.i x.s -g -O -error=2 -maxerr=9 -stackcheck -noopt", "tesk x.s x.o -A -N",
-          "lunk x.o"}},
+         {"pelk x.c $T/x.i", "vonk $T/x.i $T/x.s -g -O -error=2 -maxerr=9 -stackcheck -noopt", "tesk $T/x.s $T/x.o -A -N",
+          "lunk $T/x.o"}},
         {{"-I", "inc", "-Iinc2", "-i", "dir", "-C", "-dM", "-MM", "-nostdinc", "-P", "-pedantic", "-undef",
           "-Ufoo", "-trigraphs"},
-         {"pelk x.c x.i -Iinc -Iinc2 -idir -C -dM -MM -nostdinc -P -pedantic -undef -Ufoo -trigraphs",
-          "vonk x.i x.s", "tesk x.s x.o", "lunk x.o"}},
+         {"pelk x.c $T/x.i -Iinc -Iinc2 -idir -C -dM -MM -nostdinc -P -pedantic -undef -Ufoo -trigraphs",
+          "vonk $T/x.i $T/x.s", "tesk $T/x.s $T/x.o", "lunk $T/x.o"}},
         {{"-H", "-h", "-UNPROTO", "-unproto", "-u", "-nostackopt", "-Y", "-yfoo_"},
-         {"pelk x.c x.i", "vonk x.i x.s", "tesk x.s x.o", "lunk x.o"}},
+         {"pelk x.c $T/x.i", "vonk $T/x.i $T/x.s", "tesk $T/x.s $T/x.o", "lunk $T/x.o"}},
         {{"-p"}, {"pelk x.c x.i -p"}},
-        {{"-E", "-c"}, {"pelk x.c x.i -E", "vonk x.i x.s", "tesk x.s x.o"}},
+        {{"-E", "-c"}, {"pelk x.c $T/x.i -E", "vonk $T/x.i $T/x.s", "tesk $T/x.s x.o"}},
     };
     source("x.c");
     for (const auto &c : cases) {
@@ -385,7 +402,7 @@ TEST_F(Zarn, PhaseDirectoryMustEndInUnderscore) {
     // An empty variable counts as not set; a good directory changes nothing.
     auto ok = zarn({"-c", "x.c"}, {"ZARN_PATH=", "ZARN_OPTS=-yflp1_"});
     EXPECT_EQ(ok.status, 0) << ok.err;
-    EXPECT_EQ(calls(), (strings{"pelk x.c x.i", "vonk x.i x.s", "tesk x.s x.o"}));
+    EXPECT_EQ(calls(), (strings{"pelk x.c $T/x.i", "vonk $T/x.i $T/x.s", "tesk $T/x.s x.o"}));
 }
 
 TEST_F(Zarn, VerboseShowsEachCommand) {
@@ -393,8 +410,8 @@ TEST_F(Zarn, VerboseShowsEachCommand) {
     auto r = zarn({"-V", "-DA", "x.c"});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string p = phases.path + "/";
-    EXPECT_EQ(r.err, "  " + p + "pelk '-DA x.c x.i'\n" + "  " + p + "vonk ' x.i x.s'\n" + "  " + p +
-                         "tesk ' x.s x.o'\n" + "  " + p + "lunk 'x.o'\n");
+    EXPECT_EQ(normalised(r.err), "  " + p + "pelk '-DA x.c $T/x.i'\n" + "  " + p + "vonk ' $T/x.i $T/x.s'\n" +
+                                     "  " + p + "tesk ' $T/x.s $T/x.o'\n" + "  " + p + "lunk '$T/x.o'\n");
 }
 
 TEST_F(Zarn, TemporaryDirectoryTakesTheIntermediateFiles) {
@@ -415,7 +432,7 @@ TEST_F(Zarn, TemporaryDirectoryTakesTheIntermediateFiles) {
     unlink(log_path.c_str());
     auto q = zarn({"-tmpram1_", "-c", "x.c"});
     EXPECT_EQ(q.status, 0) << q.err;
-    EXPECT_EQ(calls(), (strings{"pelk x.c x.i", "vonk x.i x.s", "tesk x.s x.o"}));
+    EXPECT_EQ(calls(), (strings{"pelk x.c $T/x.i", "vonk $T/x.i $T/x.s", "tesk $T/x.s x.o"}));
 }
 
 TEST_F(Zarn, OverlongTemporaryNameEndsTheRun) {
@@ -434,12 +451,68 @@ TEST_F(Zarn, ProgramNamesComeFromTheEnvironment) {
     source("x.c");
     auto r = zarn({"x.c"}, {"ZARN_VONK=othercc", "ZARN_CPP="});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(calls(), (strings{"pelk x.c x.i", "othercc x.i x.s", "tesk x.s x.o", "lunk x.o"}));
+    EXPECT_EQ(calls(), (strings{"pelk x.c $T/x.i", "othercc $T/x.i $T/x.s", "tesk $T/x.s $T/x.o", "lunk $T/x.o"}));
 
     unlink(log_path.c_str());
     auto l = zarn({"x.c"}, {"ZARN_LD=otherld", "ZARN_ASM=othercc", "VONKPATH=" + phases.path + "/"});
     EXPECT_EQ(l.status, 0) << l.err;
-    EXPECT_EQ(calls(), (strings{"pelk x.c x.i", "vonk x.i x.s", "othercc x.s x.o", "otherld x.o"}));
+    EXPECT_EQ(calls(), (strings{"pelk x.c $T/x.i", "vonk $T/x.i $T/x.s", "othercc $T/x.s $T/x.o", "otherld $T/x.o"}));
+}
+
+TEST_F(Zarn, UsersFilesBesideTheSourceSurvive) {
+    source("prog.c");
+    for (const char *own : {"prog.i", "prog.s", "prog.o"}) source(own, std::string("user's ") + own + "\n");
+    auto r = zarn({"prog.c"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(calls(), (strings{"pelk prog.c $T/prog.i", "vonk $T/prog.i $T/prog.s", "tesk $T/prog.s $T/prog.o",
+                                "lunk $T/prog.o"}));
+    for (const char *own : {"prog.i", "prog.s", "prog.o"})
+        EXPECT_EQ(read_file(work / own), std::string("user's ") + own + "\n");
+}
+
+TEST_F(Zarn, SourcesOfOneNameInTwoDirectoriesKeepTheirObjectsApart) {
+    mkdir((work / "a").c_str(), 0755);
+    mkdir((work / "b").c_str(), 0755);
+    source("a/x.c");
+    source("b/x.c");
+    auto r = zarn({"a/x.c", "b/x.c"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(calls(), (strings{"pelk a/x.c $T/x.i", "vonk $T/x.i $T/x.s", "tesk $T/x.s $T/x.o",
+                                "pelk b/x.c $T/x-2.i", "vonk $T/x-2.i $T/x-2.s", "tesk $T/x-2.s $T/x-2.o",
+                                "lunk $T/x.o $T/x-2.o"}));
+}
+
+TEST_F(Zarn, OutputOverAnInputIsRefusedBeforeAnythingRuns) {
+    struct refusal {
+        strings args;
+        std::string message;
+    };
+    source("prog.s", "\tmoveq #1,d0\n");
+    source("a.c");
+    source("a.i", "int a;\n");
+    ASSERT_EQ(link((work / "prog.s").c_str(), (work / "other.s").c_str()), 0);
+    const refusal cases[] = {
+        {{"-o", "prog.s", "prog.s"}, "zarn: output 'prog.s' would overwrite the input file 'prog.s'\n"},
+        {{"-o./prog.s", "prog.s"}, "zarn: output './prog.s' would overwrite the input file 'prog.s'\n"},
+        {{"-o", "other.s", "a.c", "prog.s"}, "zarn: output 'other.s' would overwrite the input file 'prog.s'\n"},
+        {{"-E", "a.c", "a.i"}, "zarn: output 'a.i' would overwrite the input file 'a.i'\n"},
+    };
+    for (const refusal &c : cases) {
+        auto r = zarn(c.args);
+        EXPECT_EQ(r.status, 1) << c.args[0];
+        EXPECT_EQ(r.err, c.message);
+    }
+    EXPECT_FALSE(file_exists(log_path));
+    EXPECT_EQ(read_file(work / "prog.s"), "\tmoveq #1,d0\n");
+    EXPECT_EQ(read_file(work / "a.i"), "int a;\n");
+}
+
+TEST_F(Zarn, PhaseKilledBySignalIsNamed) {
+    source("x.c");
+    auto r = zarn({"x.c"}, {"RECORD_FAIL=vonk:x.i", "RECORD_SIGNAL=15"});
+    EXPECT_EQ(r.status, 128 + 15);
+    EXPECT_EQ(r.err, "zarn: '" + phases.path + "/vonk' was killed by signal 15 (Terminated)\n");
+    EXPECT_EQ(calls(), (strings{"pelk x.c $T/x.i", "vonk $T/x.i $T/x.s"}));
 }
 
 TEST_F(Zarn, MissingPhaseProgramFailsThatFile) {
