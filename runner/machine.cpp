@@ -796,7 +796,11 @@ bool guest_write(uint32_t addr, const void *src, uint32_t len) {
     region *r = find_region(addr);
     if (!r || !r->writable || uint64_t(addr) + len > uint64_t(r->map_base) + r->map_size) return false;
     forget_checked(addr, len);
-    return uc_mem_write(the_machine.uc, addr, src, len) == UC_ERR_OK;
+    bool ok = uc_mem_write(the_machine.uc, addr, src, len) == UC_ERR_OK;
+    // The engine does not notice writes from outside: code it translated
+    // from these bytes must go.
+    uc_ctl_remove_cache(the_machine.uc, addr, uint64_t(addr) + len);
+    return ok;
 }
 
 // Instructions in memory that the job overwrites through a trap are checked

@@ -1030,6 +1030,38 @@ TEST_F(Qlrun, StoresOverCodeAheadAreSeen) {
     }
 }
 
+// Code loaded by FS.LOAD over code that has run before runs as loaded.
+TEST_F(Qlrun, CodeLoadedOverCodeThatRan) {
+    qltest::write_file(dir / "code", std::string("\x70\x02\x4e\x75", 4));   // moveq #2,d0 / rts
+    auto r = run(R"(
+	lea 64(a6,a4.l),a3
+	move.l #0x70014e75,(a3)  | moveq #1,d0 / rts
+	jsr (a3)
+	move.l d0,d5
+	moveq #-1,d1
+	moveq #1,d3
+	lea name(pc),a0
+	moveq #IO_OPEN,d0
+	trap #2
+	tst.l d0
+	bne fail
+	move.l a3,a1
+	moveq #4,d2
+	moveq #-1,d3
+	moveq #FS_LOAD,d0
+	trap #3
+	tst.l d0
+	bne fail
+	jsr (a3)
+	add.l d0,d5
+	exitd d5
+fail:	exit 99
+name:	.word 4
+	.ascii "code"
+)");
+    EXPECT_EQ(r.status, 3) << r.err;
+}
+
 TEST_F(Qlrun, RefusesProgramsThatAreNotFiles) {
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     qltest::run_options opt;
