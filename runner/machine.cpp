@@ -864,6 +864,28 @@ bool bounded_wait(uint32_t frames, uint32_t pc) {
     return false;
 }
 
+// A wait for input of up to frames of 1/50 s under the instruction limit:
+// the frames the limit leaves (each counts insns_per_frame instructions);
+// cut tells whether that is fewer than asked.
+uint32_t wait_allowance(uint32_t frames, bool &cut) {
+    machine &m = the_machine;
+    uint64_t left = (m.settings.insn_limit - std::min(m.insn_count, m.settings.insn_limit)) / insns_per_frame;
+    cut = left < frames;
+    return cut ? uint32_t(left) : frames;
+}
+
+// Counts a wait of ns against the instruction limit; when the limit cut the
+// wait short the job stops at its system call.
+void charge_wait(uint64_t ns, bool cut) {
+    machine &m = the_machine;
+    uint64_t charged = ns / frame_ns * insns_per_frame;
+    m.insn_count = std::min(m.settings.insn_limit, m.insn_count + charged);
+    if (cut) {
+        m.insn_count = m.settings.insn_limit;
+        stop_with(stop_kind::limit, m.last_pc);
+    }
+}
+
 // The host refused the job's standard output or error: the job stops.
 void stop_output_failed(int error) {
     machine &m = the_machine;

@@ -191,6 +191,8 @@ bool guest_range_ok(uint32_t addr, uint64_t len, bool write);
 uint64_t now_ns();
 bool interrupted();
 bool bounded_wait(uint32_t frames, uint32_t pc);
+uint32_t wait_allowance(uint32_t frames, bool &cut);
+void charge_wait(uint64_t ns, bool cut);
 void stop_output_failed(int error);
 
 // heap.cpp

@@ -83,11 +83,17 @@ bool input_ready(channel &c, int16_t timeout) {
     if (c.kind != chan_kind::in && c.kind != chan_kind::console) return true;
     if (c.eof_seen) return true;
     if (!flush_output()) return false;
+    // A wait with a timeout counts against the instruction limit, which may
+    // cut it short; one without waits for the user.
+    bool cut = false;
+    int frames = timeout < 0 ? -1 : int(wait_allowance(uint32_t(timeout), cut));
     pollfd p{c.fd, POLLIN, 0};
     int r;
     uint64_t from = now_ns();
-    while ((r = poll(&p, 1, timeout < 0 ? -1 : timeout * 20)) < 0 && errno == EINTR && !interrupted()) {}
-    the_machine.waited_ns += now_ns() - from;   // waiting for input does not count as running
+    while ((r = poll(&p, 1, frames < 0 ? -1 : frames * 20)) < 0 && errno == EINTR && !interrupted()) {}
+    uint64_t waited = now_ns() - from;
+    the_machine.waited_ns += waited;   // waiting for input does not count as running
+    if (frames >= 0) charge_wait(waited, cut && r == 0);
     return r > 0;
 }
 
