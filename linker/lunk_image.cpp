@@ -3,6 +3,7 @@
 #include "lunk.h"
 
 #include "bigendian.h"
+#include "qdos_exec.h"
 #include "sroff.h"
 
 #include <algorithm>
@@ -169,20 +170,20 @@ void resolve_references() {
 
     uint64_t at = image_length;
     if (relocated.empty()) {
-        for (int i = 0; i < 8; ++i) put_table_byte(at, 0);
+        for (uint32_t i = 0; i < qdos_exec::RELOC_EMPTY_SIZE; ++i) put_table_byte(at, 0);
     } else {
-        uint8_t first[4];
+        uint8_t first[qdos_exec::RELOC_FIRST_SIZE];
         be::put32(first, relocated[0]);
         for (uint8_t b : first) put_table_byte(at, b);
         for (size_t i = 1; i < relocated.size(); ++i) {
             uint32_t distance = relocated[i] - relocated[i - 1];
-            while (distance > 254) {
-                put_table_byte(at, 1);
-                distance -= 254;
+            while (distance > qdos_exec::RELOC_MAX_DISTANCE) {
+                put_table_byte(at, qdos_exec::RELOC_SKIP);
+                distance -= qdos_exec::RELOC_SKIP_DISTANCE;
             }
             put_table_byte(at, uint8_t(distance));
         }
-        put_table_byte(at, 0);
+        put_table_byte(at, qdos_exec::RELOC_END);
     }
     reloc_table_length = at - image_length;
 }
@@ -241,8 +242,9 @@ void write_executable() {
     int64_t space = data_space();
     fprintf(stderr, "%s: dataspace %d (%x)\n", name.c_str(), int(space), unsigned(space));
     if (!settings.no_trailer) {
-        uint8_t trailer[8] = {'X', 'T', 'c', 'c'};
-        be::put32(trailer + 4, uint32_t(space));
+        uint8_t trailer[qdos_exec::TRAILER_SIZE];
+        std::memcpy(trailer, qdos_exec::TRAILER_MAGIC, qdos_exec::TRAILER_MAGIC_SIZE);
+        be::put32(trailer + qdos_exec::TRAILER_MAGIC_SIZE, uint32_t(space));
         fwrite(trailer, 1, sizeof trailer, fp);
     }
     bool failed = fflush(fp) != 0 || ferror(fp) != 0;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <bigendian.h>
+#include <qdos_exec.h>
 
 namespace qlrun {
 
@@ -208,17 +209,17 @@ void release_channel(uint32_t id) {
 int32_t open_channel(const std::string &qdos_name, uint32_t key, uint32_t &id) {
     std::string path;
     bool console = false;
-    if (key > 4) return err_bp;
+    if (key > qdos::OPEN_DIRECTORY) return err_bp;
     if (!map_qdos_name(qdos_name, path, console)) return err_bn;
     channel c;
     if (console) {
-        if (key == 4) return err_bp;
+        if (key == qdos::OPEN_DIRECTORY) return err_bp;
         c.kind = chan_kind::console;
         c.fd = 0;
         return add_channel(std::move(c), id);
     }
     int root = the_machine.root_fd;
-    if (key == 4) {
+    if (key == qdos::OPEN_DIRECTORY) {
         int fd = open_beneath(root, path, O_RDONLY | O_DIRECTORY, 0);
         if (fd < 0) return error_from_errno(errno);
         bool ok = build_listing(fd, c.listing);
@@ -228,11 +229,11 @@ int32_t open_channel(const std::string &qdos_name, uint32_t key, uint32_t &id) {
         return add_channel(std::move(c), id);
     }
     if (path.empty()) return err_bn;
-    static const int flags[4] = {O_RDWR, O_RDONLY, O_RDWR | O_CREAT | O_EXCL, O_RDWR | O_CREAT | O_TRUNC};
+    static const int flags[qdos::OPEN_DIRECTORY] = {O_RDWR, O_RDONLY, O_RDWR | O_CREAT | O_EXCL, O_RDWR | O_CREAT | O_TRUNC};
     // Not blocking while opening: a FIFO would wait for a writer for ever; it
     // is refused below like every file that is not a regular one.
     int fd = open_beneath(root, path, flags[key] | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0 && key == 0 && (errno == EACCES || errno == EROFS))
+    if (fd < 0 && key == qdos::OPEN_OLD_EXCLUSIVE && (errno == EACCES || errno == EROFS))
         fd = open_beneath(root, path, O_RDONLY | O_NOCTTY | O_NONBLOCK, 0);
     if (fd < 0) return error_from_errno(errno);
     struct stat st;
@@ -273,15 +274,16 @@ std::string header_for(channel &c, bool &ok) {
     uint32_t dataspace = 0;
     uint8_t type = 0;
     uint32_t length = uint32_t(st.st_size);
-    if (st.st_size >= 8) {
-        uint8_t tail[8];
-        if (pread(c.fd, tail, 8, st.st_size - 8) == 8) {
+    constexpr size_t trailer = qdos_exec::TRAILER_SIZE;
+    if (uint64_t(st.st_size) >= trailer) {
+        uint8_t tail[trailer];
+        if (pread(c.fd, tail, trailer, st.st_size - off_t(trailer)) == ssize_t(trailer)) {
             bool has = false;
-            uint32_t ds = trailer_dataspace(tail, 8, has);
+            uint32_t ds = trailer_dataspace(tail, trailer, has);
             if (has) {
                 type = 1;
                 dataspace = ds;
-                length -= 8;
+                length -= uint32_t(trailer);
             }
         }
     }

@@ -60,6 +60,7 @@ int32_t heap_alloc(uint32_t size, uint32_t &base) {
     h.used[piece_base] = need;
     clear_area(piece_base, need);
     forget_checked(piece_base, need);
+    uc_ctl_remove_cache(the_machine.uc, piece_base, uint64_t(piece_base) + need);
     base = piece_base;
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "qlrun.h"
 
 #include <bigendian.h>
+#include <qdos_exec.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,15 +13,16 @@
 namespace qlrun {
 
 namespace {
-constexpr size_t trailer_size = 8;
+constexpr size_t trailer_size = qdos_exec::TRAILER_SIZE;
 constexpr uint32_t largest_program = memory_top - job_floor - (1u << 20);
 }
 
 // The data space from the trailer at the end of bytes; has_trailer tells
 // whether one is there.
 uint32_t trailer_dataspace(const uint8_t *bytes, size_t size, bool &has_trailer) {
-    has_trailer = size >= trailer_size && std::memcmp(bytes + size - trailer_size, "XTcc", 4) == 0;
-    return has_trailer ? be::get32(bytes + size - 4) : 0;
+    has_trailer = size >= trailer_size &&
+                  std::memcmp(bytes + size - trailer_size, qdos_exec::TRAILER_MAGIC, qdos_exec::TRAILER_MAGIC_SIZE) == 0;
+    return has_trailer ? be::get32(bytes + size - trailer_size + qdos_exec::TRAILER_MAGIC_SIZE) : 0;
 }
 
 // Loads the file into image; without a trailer the fallback data space is

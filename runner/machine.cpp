@@ -796,7 +796,11 @@ bool guest_write(uint32_t addr, const void *src, uint32_t len) {
     region *r = find_region(addr);
     if (!r || !r->writable || uint64_t(addr) + len > uint64_t(r->map_base) + r->map_size) return false;
     forget_checked(addr, len);
-    return uc_mem_write(the_machine.uc, addr, src, len) == UC_ERR_OK;
+    bool ok = uc_mem_write(the_machine.uc, addr, src, len) == UC_ERR_OK;
+    // The engine does not notice writes from outside: code it translated
+    // from these bytes must go.
+    uc_ctl_remove_cache(the_machine.uc, addr, uint64_t(addr) + len);
+    return ok;
 }
 
 // Instructions in memory that the job overwrites through a trap are checked
@@ -858,6 +862,28 @@ bool bounded_wait(uint32_t frames, uint32_t pc) {
     if (cut == stop_kind::none) return true;
     stop_with(cut, pc);
     return false;
+}
+
+// A wait for input of up to frames of 1/50 s under the instruction limit:
+// the frames the limit leaves (each counts insns_per_frame instructions);
+// cut tells whether that is fewer than asked.
+uint32_t wait_allowance(uint32_t frames, bool &cut) {
+    machine &m = the_machine;
+    uint64_t left = (m.settings.insn_limit - std::min(m.insn_count, m.settings.insn_limit)) / insns_per_frame;
+    cut = left < frames;
+    return cut ? uint32_t(left) : frames;
+}
+
+// Counts a wait of ns against the instruction limit; when the limit cut the
+// wait short the job stops at its system call.
+void charge_wait(uint64_t ns, bool cut) {
+    machine &m = the_machine;
+    uint64_t charged = ns / frame_ns * insns_per_frame;
+    m.insn_count = std::min(m.settings.insn_limit, m.insn_count + charged);
+    if (cut) {
+        m.insn_count = m.settings.insn_limit;
+        stop_with(stop_kind::limit, m.last_pc);
+    }
 }
 
 // The host refused the job's standard output or error: the job stops.

@@ -2,6 +2,7 @@
 // QDOS traps from the host. Program-wide state lives in namespace qlrun.
 #pragma once
 #include <cstdint>
+#include <qdos.h>
 #include <atomic>
 #include <map>
 #include <set>
@@ -38,11 +39,12 @@ enum vector : int {
     vec_trap0 = 32,
 };
 
-// QDOS error codes.
+// QDOS error codes, by their lower-case names.
 enum qdos_error : int32_t {
-    err_nc = -1, err_nj = -2, err_om = -3, err_or = -4, err_bo = -5, err_no = -6,
-    err_nf = -7, err_ex = -8, err_iu = -9, err_ef = -10, err_df = -11, err_bn = -12,
-    err_bp = -15, err_fe = -16, err_ni = -19, err_ro = -20,
+    err_nc = qdos::ERR_NC, err_nj = qdos::ERR_NJ, err_om = qdos::ERR_OM, err_or = qdos::ERR_OR,
+    err_bo = qdos::ERR_BO, err_no = qdos::ERR_NO, err_nf = qdos::ERR_NF, err_ex = qdos::ERR_EX,
+    err_iu = qdos::ERR_IU, err_ef = qdos::ERR_EF, err_df = qdos::ERR_DF, err_bn = qdos::ERR_BN,
+    err_bp = qdos::ERR_BP, err_fe = qdos::ERR_FE, err_ni = qdos::ERR_NI, err_ro = qdos::ERR_RO,
 };
 
 // The processor the job runs on. The 68000 is the QL's own; the others run
@@ -189,6 +191,8 @@ bool guest_range_ok(uint32_t addr, uint64_t len, bool write);
 uint64_t now_ns();
 bool interrupted();
 bool bounded_wait(uint32_t frames, uint32_t pc);
+uint32_t wait_allowance(uint32_t frames, bool &cut);
+void charge_wait(uint64_t ns, bool cut);
 void stop_output_failed(int error);
 
 // heap.cpp

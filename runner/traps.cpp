@@ -18,6 +18,7 @@ namespace qlrun {
 namespace {
 
 constexpr size_t out_buffer_limit = 1 << 16;
+#define QDOS_KEY_VALUE(name, value) value,
 constexpr uint32_t chunk = 1 << 16;
 
 // A job buffer outside the job's memory stops the job as a 68000 would stop
@@ -82,11 +83,17 @@ bool input_ready(channel &c, int16_t timeout) {
     if (c.kind != chan_kind::in && c.kind != chan_kind::console) return true;
     if (c.eof_seen) return true;
     if (!flush_output()) return false;
+    // A wait with a timeout counts against the instruction limit, which may
+    // cut it short; one without waits for the user.
+    bool cut = false;
+    int frames = timeout < 0 ? -1 : int(wait_allowance(uint32_t(timeout), cut));
     pollfd p{c.fd, POLLIN, 0};
     int r;
     uint64_t from = now_ns();
-    while ((r = poll(&p, 1, timeout < 0 ? -1 : timeout * 20)) < 0 && errno == EINTR && !interrupted()) {}
-    the_machine.waited_ns += now_ns() - from;   // waiting for input does not count as running
+    while ((r = poll(&p, 1, frames < 0 ? -1 : frames * 20)) < 0 && errno == EINTR && !interrupted()) {}
+    uint64_t waited = now_ns() - from;
+    the_machine.waited_ns += waited;   // waiting for input does not count as running
+    if (frames >= 0) charge_wait(waited, cut && r == 0);
     return r > 0;
 }
 
@@ -199,18 +206,18 @@ void trap_manager(uint32_t key, uint32_t pc) {
     machine &m = the_machine;
     int32_t d0 = 0;
     switch (key) {
-    case 0x00:   // MT.INF
+    case qdos::MT_INF:
         set_reg(UC_M68K_REG_D1, job_id);
         set_reg(UC_M68K_REG_A0, sysvar_base);
         break;
-    case 0x05:   // MT.FRJOB
+    case qdos::MT_FRJOB:
         if (!is_our_job(reg(UC_M68K_REG_D1))) { d0 = err_nj; break; }
         m.stop.kind = stop_kind::job_end;
         m.stop.exit_code = int(reg(UC_M68K_REG_D3));
         m.stop.pc = pc;
         uc_emu_stop(m.uc);
         return;
-    case 0x08: {   // MT.SUSJB
+    case qdos::MT_SUSJB: {
         if (!is_our_job(reg(UC_M68K_REG_D1))) { d0 = err_nj; break; }
         int16_t frames = int16_t(reg(UC_M68K_REG_D3));
         if (frames < 0) {
@@ -220,20 +227,20 @@ void trap_manager(uint32_t key, uint32_t pc) {
         if (!flush_output() || !bounded_wait(uint32_t(frames), pc)) return;
         break;
     }
-    case 0x13: {   // MT.RCLCK: seconds since 1 January 1961, local time
+    case qdos::MT_RCLCK: {   // seconds since 1 January 1961, local time
         time_t now = time(nullptr);
         struct tm tmv;
         localtime_r(&now, &tmv);
         set_reg(UC_M68K_REG_D1, uint32_t(uint64_t(now + tmv.tm_gmtoff) + 283996800u));
         break;
     }
-    case 0x18: {   // MT.ALCHP
+    case qdos::MT_ALCHP: {
         uint32_t base = 0;
         d0 = heap_alloc(reg(UC_M68K_REG_D1), base);
         if (d0 == 0) set_reg(UC_M68K_REG_A0, base);
         break;
     }
-    case 0x19:   // MT.RECHP
+    case qdos::MT_RECHP:
         d0 = heap_free(reg(UC_M68K_REG_A0));
         break;
     default:
@@ -247,20 +254,20 @@ void trap_manager(uint32_t key, uint32_t pc) {
 void trap_io_alloc(uint32_t key, uint32_t pc) {
     int32_t d0 = 0;
     switch (key) {
-    case 0x01: {   // IO.OPEN
+    case qdos::IO_OPEN: {
         if (!is_our_job(reg(UC_M68K_REG_D1))) { d0 = err_nj; break; }
         uint32_t id = 0;
         d0 = open_channel(read_qdos_string(reg(UC_M68K_REG_A0)), reg(UC_M68K_REG_D3), id);
         if (d0 == 0) set_reg(UC_M68K_REG_A0, id);
         break;
     }
-    case 0x02: {   // IO.CLOSE
+    case qdos::IO_CLOSE: {
         uint32_t id = reg(UC_M68K_REG_A0);
         if (!find_channel(id)) d0 = err_no;
         else release_channel(id);
         break;
     }
-    case 0x04:   // IO.DELET
+    case qdos::IO_DELET:
         if (!is_our_job(reg(UC_M68K_REG_D1))) { d0 = err_nj; break; }
         d0 = delete_file(read_qdos_string(reg(UC_M68K_REG_A0)));
         break;
@@ -273,7 +280,7 @@ void trap_io_alloc(uint32_t key, uint32_t pc) {
 }
 
 void trap_io(uint32_t key, uint32_t pc) {
-    static const uint32_t known[] = {0x00, 0x01, 0x02, 0x03, 0x05, 0x07, 0x42, 0x43, 0x47, 0x48, 0x49};
+    static const uint32_t known[] = {QDOS_IO_KEYS(QDOS_KEY_VALUE)};
     if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
         stop_bad_trap(pc, trap_key_text(3, key));
         return;
@@ -284,14 +291,14 @@ void trap_io(uint32_t key, uint32_t pc) {
     std::vector<uint8_t> buf;
     if (!c) {
         d0 = err_no;
-    } else if ((key <= 0x03) && !is_input(*c)) {
+    } else if ((key <= qdos::IO_FSTRG) && !is_input(*c)) {
         d0 = err_bp;
-    } else if (key <= 0x03 && !input_ready(*c, timeout)) {
+    } else if (key <= qdos::IO_FSTRG && !input_ready(*c, timeout)) {
         d0 = err_nc;
-        if (key >= 0x02) set_reg(UC_M68K_REG_D1, 0);
+        if (key >= qdos::IO_FLINE) set_reg(UC_M68K_REG_D1, 0);
     } else {
         switch (key) {
-        case 0x00: {   // IO.PEND
+        case qdos::IO_PEND: {
             if (c->kind == chan_kind::file || c->kind == chan_kind::listing) {
                 uint32_t pos = uint32_t(channel_position(*c));
                 struct stat st;
@@ -303,30 +310,30 @@ void trap_io(uint32_t key, uint32_t pc) {
             }
             break;
         }
-        case 0x01: {   // IO.FBYTE
+        case qdos::IO_FBYTE: {
             uint8_t b = 0;
             uint32_t got = 0;
             d0 = channel_read(*c, &b, 1, false, got);
             if (got == 1) { d0 = 0; set_reg(UC_M68K_REG_D1, (reg(UC_M68K_REG_D1) & 0xFFFFFF00u) | b); }
             break;
         }
-        case 0x02: case 0x03: {   // IO.FLINE, IO.FSTRG
+        case qdos::IO_FLINE: case qdos::IO_FSTRG: {
             uint32_t n = reg(UC_M68K_REG_D2) & 0xFFFF, a1 = reg(UC_M68K_REG_A1), got = 0;
             check_buffer(a1, n, true);
             buf.resize(n);
-            d0 = channel_read(*c, buf.data(), n, key == 0x02, got);
+            d0 = channel_read(*c, buf.data(), n, key == qdos::IO_FLINE, got);
             write_guest(a1, buf.data(), got);
             set_reg(UC_M68K_REG_D1, got);
             set_reg(UC_M68K_REG_A1, a1 + got);
             break;
         }
-        case 0x05: {   // IO.SBYTE
+        case qdos::IO_SBYTE: {
             uint8_t b = uint8_t(reg(UC_M68K_REG_D1));
             uint32_t sent = 0;
             d0 = channel_write(*c, &b, 1, sent);
             break;
         }
-        case 0x07: {   // IO.SSTRG
+        case qdos::IO_SSTRG: {
             uint32_t n = reg(UC_M68K_REG_D2) & 0xFFFF, a1 = reg(UC_M68K_REG_A1), sent = 0;
             check_buffer(a1, n, false);
             buf.resize(n);
@@ -336,16 +343,16 @@ void trap_io(uint32_t key, uint32_t pc) {
             set_reg(UC_M68K_REG_A1, a1 + sent);
             break;
         }
-        case 0x42: case 0x43: {   // FS.POSAB, FS.POSRE
+        case qdos::FS_POSAB: case qdos::FS_POSRE: {
             if (!seekable(*c)) { d0 = err_bp; break; }
-            int64_t target = key == 0x42 ? int64_t(reg(UC_M68K_REG_D1))
+            int64_t target = key == qdos::FS_POSAB ? int64_t(reg(UC_M68K_REG_D1))
                                          : channel_position(*c) + int32_t(reg(UC_M68K_REG_D1));
             uint32_t pos = 0;
             d0 = channel_seek(*c, target, pos);
             set_reg(UC_M68K_REG_D1, pos);
             break;
         }
-        case 0x47: {   // FS.HEADR
+        case qdos::FS_HEADR: {
             bool ok = false;
             std::string h = header_for(*c, ok);
             if (!ok) { d0 = err_bp; break; }
@@ -354,7 +361,7 @@ void trap_io(uint32_t key, uint32_t pc) {
             set_reg(UC_M68K_REG_D1, n);
             break;
         }
-        case 0x48: {   // FS.LOAD
+        case qdos::FS_LOAD: {
             uint32_t left = reg(UC_M68K_REG_D2), a1 = reg(UC_M68K_REG_A1);
             check_buffer(a1, left, true);
             while (left > 0 && d0 == 0) {
@@ -367,7 +374,7 @@ void trap_io(uint32_t key, uint32_t pc) {
             }
             break;
         }
-        case 0x49: {   // FS.SAVE
+        case qdos::FS_SAVE: {
             uint32_t left = reg(UC_M68K_REG_D2), a1 = reg(UC_M68K_REG_A1);
             check_buffer(a1, left, false);
             while (left > 0 && d0 == 0) {

@@ -15,9 +15,6 @@
 ; compiled code: .Xdata, the start of the data area, whose address A5 holds
 ; when main is called.
 
-MT_FRJOB = 5
-IO_OPEN = 1
-IO_SSTRG = 7
 NOMEMLEN = 35			; length of nomemtext
 NFILES = 32			; size of the descriptor table __chans
 STACK_MARGIN = 256		; room kept below the lowest stack check point
@@ -27,7 +24,7 @@ STACK_MARGIN = 256		; room kept below the lowest stack check point
 __start:
 	bra	start
 	.dc.l	0
-	.dc.w	$4AFB
+	.dc.w	JOB_HEADER_FLAG
 	.dc.w	6
 	.ascii	"C_PROG"
 	.even
@@ -48,9 +45,9 @@ start:
 1:	moveq	#0,d1
 	move.b	(a0)+,d1
 	beq	relocated
-	cmp.b	#1,d1
+	cmp.b	#RELOC_SKIP,d1
 	bne	2f
-	lea	254(a1),a1
+	lea	RELOC_SKIP_DISTANCE(a1),a1
 	bra	1b
 2:	add.l	d1,a1
 	add.l	d0,(a1)
@@ -228,7 +225,7 @@ nomem:	move.w	(a5),d0
 	moveq	#-1,d3
 	moveq	#IO_SSTRG,d0
 	trap	#3
-1:	moveq	#-3,d3
+1:	moveq	#ERR_OM,d3
 	moveq	#-1,d1
 	moveq	#MT_FRJOB,d0
 	trap	#1

@@ -1,31 +1,23 @@
 #include "program_builder.h"
 
 #include <bigendian.h>
+#include <qdos.h>
+#include <qdos_exec.h>
 #include <run_tool.h>
 
 namespace qlrun_test {
 
-const char *const prelude = R"(
-	.equ MT_INF,0x00
-	.equ MT_FRJOB,0x05
-	.equ MT_SUSJB,0x08
-	.equ MT_RCLCK,0x13
-	.equ MT_ALCHP,0x18
-	.equ MT_RECHP,0x19
-	.equ IO_OPEN,0x01
-	.equ IO_CLOSE,0x02
-	.equ IO_DELET,0x04
-	.equ IO_PEND,0x00
-	.equ IO_FBYTE,0x01
-	.equ IO_FLINE,0x02
-	.equ IO_FSTRG,0x03
-	.equ IO_SBYTE,0x05
-	.equ IO_SSTRG,0x07
-	.equ FS_POSAB,0x42
-	.equ FS_POSRE,0x43
-	.equ FS_HEADR,0x47
-	.equ FS_LOAD,0x48
-	.equ FS_SAVE,0x49
+namespace {
+
+// QDOS keys for GNU as from the shared lists, then the exit macros.
+std::string make_prelude() {
+    std::string p;
+#define QDOS_EQU(name, value) p += "\t.equ " #name "," + std::to_string(value) + "\n";
+    QDOS_MANAGER_KEYS(QDOS_EQU)
+    QDOS_IO_ALLOC_KEYS(QDOS_EQU)
+    QDOS_IO_KEYS(QDOS_EQU)
+#undef QDOS_EQU
+    p += R"(
 	.macro exitd reg
 	move.l \reg,d3
 	moveq #-1,d1
@@ -40,6 +32,12 @@ const char *const prelude = R"(
 	.endm
 	.text
 )";
+    return p;
+}
+
+} // namespace
+
+const std::string prelude = make_prelude();
 
 bool have_gnu_as() {
     return qltest::have_program("m68k-linux-gnu-as") && qltest::have_program("m68k-linux-gnu-objcopy");
@@ -65,8 +63,8 @@ std::string assemble(const std::string &source, std::string &error, const std::s
 std::string executable(const std::string &code, uint32_t dataspace) {
     std::string f = code;
     if (f.size() & 1) f += '\0';
-    f += std::string(8, '\0');
-    f += "XTcc";
+    f += std::string(qdos_exec::RELOC_EMPTY_SIZE, '\0');
+    f += std::string(qdos_exec::TRAILER_MAGIC, qdos_exec::TRAILER_MAGIC_SIZE);
     be::append32(f, dataspace);
     return f;
 }

@@ -7,7 +7,7 @@
 namespace qlrun_test {
 
 // Definitions and macros that every test source may use (QDOS keys, exit).
-extern const char *const prelude;
+extern const std::string prelude;
 
 bool have_gnu_as();
 

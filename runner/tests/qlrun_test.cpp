@@ -937,6 +937,7 @@ TEST_F(Qlrun, SystemCallBuffersStayInMemory) {
 
 // MT.SUSJB for ten minutes ends at once when a limit is reached during it.
 TEST_F(Qlrun, LimitsBoundWaitsInSystemCalls) {
+    std::string error_text;
     const char *suspend = "\tmoveq #-1,d1\n\tmove.w #30000,d3\n\tsub.l a1,a1\n\tmoveq #MT_SUSJB,d0\n\ttrap #1\n"
                           "\texit 0\n";
     time_t start = time(nullptr);
@@ -946,6 +947,17 @@ TEST_F(Qlrun, LimitsBoundWaitsInSystemCalls) {
     r = run(suspend, {}, "", {"-t", "1"});
     EXPECT_EQ(r.status, 114) << r.err;
     EXPECT_LE(time(nullptr) - start, 15);
+    // So does waiting ten minutes for input that does not come.
+    qltest::write_file(dir / "read", executable(assemble(
+        "\tmove.l 2(a7),a0\n\tmove.w #30000,d3\n\tmoveq #IO_FBYTE,d0\n\ttrap #3\n\texit 0\n", error_text)));
+    qltest::run_options opt;
+    opt.timeout_seconds = 20;
+    ASSERT_EQ(mkfifo((dir / "silent").c_str(), 0600), 0);   // opened for both ways: no data, no end
+    r = qltest::run({"sh", "-c", "exec \"$0\" -l 1000 \"$1\" 0<>\"$2\"", qltest::bin("qlrun"), dir / "read",
+                     dir / "silent"},
+                    opt);
+    EXPECT_EQ(r.status, 113) << r.err;
+    EXPECT_NE(r.err.find("instruction limit of 1000 reached"), std::string::npos) << r.err;
     // A short wait within the limit returns normally.
     r = run("\tmoveq #-1,d1\n\tmoveq #5,d3\n\tsub.l a1,a1\n\tmoveq #MT_SUSJB,d0\n\ttrap #1\n\texitd d0\n", {}, "",
             {"-l", "100000"});
@@ -1028,6 +1040,38 @@ TEST_F(Qlrun, StoresOverCodeAheadAreSeen) {
         EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
     }
+}
+
+// Code loaded by FS.LOAD over code that has run before runs as loaded.
+TEST_F(Qlrun, CodeLoadedOverCodeThatRan) {
+    qltest::write_file(dir / "code", std::string("\x70\x02\x4e\x75", 4));   // moveq #2,d0 / rts
+    auto r = run(R"(
+	lea 64(a6,a4.l),a3
+	move.l #0x70014e75,(a3)  | moveq #1,d0 / rts
+	jsr (a3)
+	move.l d0,d5
+	moveq #-1,d1
+	moveq #1,d3
+	lea name(pc),a0
+	moveq #IO_OPEN,d0
+	trap #2
+	tst.l d0
+	bne fail
+	move.l a3,a1
+	moveq #4,d2
+	moveq #-1,d3
+	moveq #FS_LOAD,d0
+	trap #3
+	tst.l d0
+	bne fail
+	jsr (a3)
+	add.l d0,d5
+	exitd d5
+fail:	exit 99
+name:	.word 4
+	.ascii "code"
+)");
+    EXPECT_EQ(r.status, 3) << r.err;
 }
 
 TEST_F(Qlrun, RefusesProgramsThatAreNotFiles) {

@@ -1,7 +1,6 @@
 ; _close(fd): frees descriptor fd. Channels that the job was given
 ; (descriptors 0 to 2) stay open for their owner; others are closed.
 NFILES = 32
-IO_CLOSE = 2
 	.text
 	.globl	__close
 __close:
@@ -23,6 +22,6 @@ __close:
 	bra	out
 given:	moveq	#0,d0
 	bra	out
-bad:	moveq	#-6,d0
+bad:	moveq	#ERR_NO,d0
 out:	movem.l	(a7)+,d3/a2-a3
 	rts

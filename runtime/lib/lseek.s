@@ -2,9 +2,6 @@
 ; start, 1 from the current position, 2 from the end). QDOS keeps positions
 ; inside the file. Returns the new position or a negative QDOS error.
 NFILES = 32
-FS_POSAB = $42
-FS_POSRE = $43
-ERR_EF = -10
 	.text
 	.globl	__lseek
 __lseek:
@@ -47,8 +44,8 @@ go:	move.l	20(a7),d1
 	bne	out
 pos:	move.l	d1,d0
 	bra	out
-badarg:	moveq	#-15,d0
+badarg:	moveq	#ERR_BP,d0
 	bra	out
-bad:	moveq	#-6,d0
+bad:	moveq	#ERR_NO,d0
 out:	movem.l	(a7)+,d3/a2-a3
 	rts

@@ -3,8 +3,6 @@
 ; Whether QDOS puts a header at the start of an area is not certain, so the
 ; first 16 bytes of every area are left alone; this is the only place that
 ; knows it.
-MT_ALCHP = $18
-MT_RECHP = $19
 	.text
 	.globl	__allocmem
 	.globl	__freemem

@@ -2,8 +2,6 @@
 ; open key (0 old exclusive, 1 old shared, 2 new exclusive, 3 new overwrite,
 ; 4 directory). Returns a descriptor (3 and up) or a negative QDOS error.
 NFILES = 32
-IO_OPEN = 1
-IO_CLOSE = 2
 	.text
 	.globl	__open
 __open:
@@ -37,12 +35,12 @@ __open:
 	bne	3b
 	moveq	#IO_CLOSE,d0		; table full
 	trap	#2
-	moveq	#-3,d0
+	moveq	#ERR_OM,d0
 	bra	out
 4:	move.l	a0,(a1)
 	bra	out
 toolong:
-	moveq	#-12,d0			; bad name
+	moveq	#ERR_BN,d0			; bad name
 out:	lea	260(a7),a7
 	movem.l	(a7)+,d3/a2-a3
 	rts

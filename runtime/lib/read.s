@@ -2,10 +2,6 @@
 ; descriptor fd. Descriptor 0 is read a line at a time (IO.FLINE), others with
 ; IO.FSTRG. Returns the count, 0 at end of file, or a negative QDOS error.
 NFILES = 32
-IO_FLINE = 2
-IO_FSTRG = 3
-ERR_EF = -10
-ERR_BO = -5
 	.text
 	.globl	__read
 __read:
@@ -40,6 +36,6 @@ count:	move.l	d1,d0
 	bra	out
 none:	moveq	#0,d0
 	bra	out
-bad:	moveq	#-6,d0
+bad:	moveq	#ERR_NO,d0
 out:	movem.l	(a7)+,d3/a2-a3
 	rts

@@ -2,8 +2,6 @@
 ; checking, with the stack it needs; removes its argument. When the stack
 ; would reach below its low end, prints "Stack overflow" on the error
 ; channel and ends the job with ERR.OM (-3). Changes only D0 and A0.
-IO_SSTRG = 7
-MT_FRJOB = 5
 	.text
 	.globl	.stackcheck
 .stackcheck:
@@ -23,7 +21,7 @@ overflow:
 	moveq	#-1,d3
 	moveq	#IO_SSTRG,d0
 	trap	#3
-	moveq	#-3,d3
+	moveq	#ERR_OM,d3
 	moveq	#-1,d1
 	moveq	#MT_FRJOB,d0
 	trap	#1

@@ -1,5 +1,4 @@
 ; _exit(code): ends the job at once (MT.FRJOB) with code as its error code.
-MT_FRJOB = 5
 	.text
 	.globl	__exit
 __exit:

@@ -2,7 +2,6 @@
 ; 32767 bytes a call). Returns the count written, or the negative QDOS error
 ; when nothing could be written.
 NFILES = 32
-IO_SSTRG = 7
 	.text
 	.globl	__write
 __write:
@@ -39,6 +38,6 @@ __write:
 	bra	out
 done:	move.l	32(a7),d0
 	bra	out
-bad:	moveq	#-6,d0			; channel not open
+bad:	moveq	#ERR_NO,d0			; channel not open
 out:	movem.l	(a7)+,d3/d4/a2-a4
 	rts

@@ -1,0 +1,281 @@
+// The own 68000 core against the Unicorn engine's 68000 model, one
+// instruction at a time from random states, and against the 68000's rules
+// where the engine departs from them.
+#include "core68k.h"
+#include "qlrun.h"
+
+#include <gtest/gtest.h>
+#include <unicorn/unicorn.h>
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+constexpr uint32_t mem_base = 0x10000, mem_size = 0x4000;
+constexpr uint32_t code_at = 0x10000;
+constexpr uint32_t data_lo = 0x11000, data_hi = 0x13000;
+constexpr uint32_t scratch = 0x20000;   // move.w sr,d0 for reading the engine's flags
+
+int seen_vector = -1;
+
+void on_interrupt(uc_engine *uc, uint32_t intno, void *) {
+    seen_vector = int(intno);
+    uc_emu_stop(uc);
+}
+
+struct engine {
+    uc_engine *uc = nullptr;
+    engine() {
+        uc_open(UC_ARCH_M68K, UC_MODE_BIG_ENDIAN, &uc);
+        uc_ctl_set_cpu_model(uc, 0);   // this Unicorn's 68000 (its numbers are one off)
+        uc_mem_map(uc, mem_base, mem_size, UC_PROT_ALL);
+        uc_mem_map(uc, scratch, 0x1000, UC_PROT_ALL);
+        uc_hook h;
+        uc_hook_add(uc, &h, UC_HOOK_INTR, reinterpret_cast<void *>(on_interrupt), nullptr, 1, 0);
+    }
+    ~engine() { uc_close(uc); }
+    uint32_t get(int r) {
+        uint32_t v = 0;
+        uc_reg_read(uc, r, &v);
+        return v;
+    }
+    void set(int r, uint32_t v) { uc_reg_write(uc, r, &v); }
+};
+
+engine &the_engine() {
+    static engine e;   // one engine per process: the first fixes the instruction set
+    return e;
+}
+
+// The engine keeps its condition codes apart and loses them when it stops
+// after a counted instruction, so each trial ends with MOVE from SR to the
+// scratch page, run in the same start.
+const uint16_t move_sr_to_scratch[3] = {0x40F9, uint16_t(scratch >> 16), uint16_t(scratch & 0xFFFF)};
+
+struct trial_result {
+    bool compared = false;
+    std::string difference;
+};
+
+// Runs one instruction (op and four extension words) from a random state on
+// both; returns what differs.
+trial_result run_trial(uint16_t op, std::mt19937 &gen) {
+    engine &e = the_engine();
+    trial_result out;
+    uint16_t words[5] = {op};
+    for (int i = 1; i < 5; ++i) {
+        uint32_t r = gen();
+        // Brief extension words (the 68000 has no others), displacements
+        // mostly small so that operands stay in memory.
+        words[i] = (r & 1) ? uint16_t((r >> 8) & 0x00FE) : uint16_t((r >> 16) & 0xF8FF);
+    }
+    if (qlrun::check_68000_instruction(words, 5) != 0) return out;
+
+    core68k::core c;
+    c.mem.base = mem_base;
+    c.mem.bytes.resize(mem_size);
+    for (size_t i = 0; i < c.mem.bytes.size(); i += 4) {
+        uint32_t r = gen();
+        for (int k = 0; k < 4; ++k) c.mem.bytes[i + size_t(k)] = uint8_t(r >> (8 * k));
+    }
+    for (int i = 0; i < 5; ++i) {
+        c.mem.bytes[code_at - mem_base + 2 * i] = uint8_t(words[i] >> 8);
+        c.mem.bytes[code_at - mem_base + 2 * i + 1] = uint8_t(words[i]);
+    }
+    for (auto &d : c.r.d) d = gen();
+    if (gen() & 1)
+        for (auto &d : c.r.d) d &= 0x1F;   // small values: shift counts, dbra, division
+    for (auto &a : c.r.a) a = (data_lo + gen() % (data_hi - data_lo)) & ~1u;
+    c.r.pc = code_at;
+    c.r.sr = uint16_t(gen() & 0x1F);
+
+    // Where the instruction ends (or branches to), found on a copy; the
+    // flag-reading move goes there in both memories.
+    core68k::core probe = c;
+    int v = core68k::step(probe);
+    if (v == core68k::vec_unimplemented || v == core68k::vec_bus_error || v == core68k::vec_address_error)
+        return out;   // outside memory, or odd: the engine raises no address errors
+    uint32_t next = probe.r.pc;
+    if (next < mem_base || next + 6 > mem_base + mem_size) return out;
+    for (int i = 0; i < 3; ++i) {
+        c.mem.bytes[next - mem_base + 2 * uint32_t(i)] = uint8_t(move_sr_to_scratch[i] >> 8);
+        c.mem.bytes[next - mem_base + 2 * uint32_t(i) + 1] = uint8_t(move_sr_to_scratch[i]);
+    }
+    core68k::core again = c;   // the move must not change what the instruction does
+    if (core68k::step(again) != v || std::memcmp(&again.r, &probe.r, sizeof again.r) != 0) return out;
+
+    uc_mem_write(e.uc, mem_base, c.mem.bytes.data(), mem_size);
+    uc_ctl_remove_cache(e.uc, mem_base, mem_base + mem_size);   // the engine would run the last trial's code
+    e.set(UC_M68K_REG_SR, c.r.sr);
+    for (int i = 0; i < 8; ++i) e.set(UC_M68K_REG_D0 + i, c.r.d[i]);
+    for (int i = 0; i < 8; ++i) e.set(UC_M68K_REG_A0 + i, c.r.a[i]);
+    seen_vector = -1;
+    uc_err err = uc_emu_start(e.uc, code_at, next + 6, 0, 0);
+
+    v = core68k::step(c);
+    if (err == UC_ERR_READ_UNMAPPED || err == UC_ERR_WRITE_UNMAPPED || err == UC_ERR_FETCH_UNMAPPED)
+        return out;   // the engine uses all 32 address bits, the 68000 only 24
+    if (err != UC_ERR_OK) {
+        out.compared = true;
+        out.difference = std::string("engine stopped: ") + uc_strerror(err);
+        return out;
+    }
+    out.compared = true;
+    char buf[160];
+    int ev = seen_vector < 0 ? 0 : seen_vector;
+    if (ev != v) {
+        std::snprintf(buf, sizeof buf, "vector %d, engine %d", v, ev);
+        out.difference = buf;
+        return out;
+    }
+    if (v != 0) return out;   // traps and division by zero: the vector is what counts
+    for (int i = 0; i < 8; ++i) {
+        uint32_t d = e.get(UC_M68K_REG_D0 + i), a = e.get(UC_M68K_REG_A0 + i);
+        if (d != c.r.d[i]) out.difference += "d" + std::to_string(i) + " ";
+        if (a != c.r.a[i]) out.difference += "a" + std::to_string(i) + " ";
+    }
+    if (e.get(UC_M68K_REG_PC) != c.r.pc + 6) out.difference += "pc ";
+    uint8_t sr[2] = {};
+    uc_mem_read(e.uc, scratch, sr, 2);
+    uint16_t ccr = sr[1] & 0x1F, mine = c.r.sr & 0x1F;
+    bool division = (op & 0xF0C0) == 0x80C0;
+    if (division && (mine & core68k::flag_v)) {   // N and Z are undefined after an overflow
+        ccr &= ~(core68k::flag_n | core68k::flag_z);
+        mine &= ~(core68k::flag_n | core68k::flag_z);
+    }
+    if (ccr != mine) {
+        std::snprintf(buf, sizeof buf, "ccr %02X, engine %02X ", mine, ccr);
+        out.difference += buf;
+    }
+    std::vector<uint8_t> m(mem_size);
+    uc_mem_read(e.uc, mem_base, m.data(), mem_size);
+    if (m != c.mem.bytes) out.difference += "memory ";
+    return out;
+}
+
+// Opcodes where the engine departs from the 68000: a short branch with
+// displacement $FF (taken for a 68020 long branch), LINK and UNLK of A7 (the
+// 68000 pushes the decremented A7 and UNLK A7 loads A7 without adding 4),
+// JSR through A7 (the 68000 takes the address before it pushes), and the
+// memory shifts (whose flags and results the engine gets wrong; hand-checked
+// below instead).
+bool engine_departs(uint32_t op) {
+    return (op & 0xF0FF) == 0x60FF || op == 0x4E57 || op == 0x4E5F || op == 0x4E97 || op == 0x4EAF ||
+           op == 0x4EB7 || (op & 0xF8C0) == 0xE0C0;
+}
+
+// Every opcode the core runs and the 68000 has, from random states.
+TEST(Core68k, AgreesWithTheEngineOnEveryImplementedOpcode) {
+    std::mt19937 gen(68000);
+    uint64_t compared = 0, shown = 0, opcodes = 0;
+    for (uint32_t op = 0; op < 0x10000; ++op) {
+        if (!core68k::implemented(uint16_t(op)) || engine_departs(op)) continue;
+        ++opcodes;
+        for (int t = 0; t < 3; ++t) {
+            trial_result r = run_trial(uint16_t(op), gen);
+            if (!r.compared) continue;
+            ++compared;
+            if (!r.difference.empty() && shown++ < 30)
+                ADD_FAILURE() << std::hex << "opcode " << op << ": " << r.difference;
+        }
+    }
+    EXPECT_GT(opcodes, 30000u);
+    EXPECT_GT(compared, 60000u);
+}
+
+// Where the engine is no guide: results worked out from the 68000 manual.
+TEST(Core68k, HandCheckedResults) {
+    struct {
+        const char *name;
+        std::vector<uint16_t> code;
+        uint16_t word;          // at (a0) before
+        uint32_t a7_offset;     // a7 relative to the top of the data area
+        uint16_t word_after;    // at (a0) after
+        uint16_t ccr;           // condition codes after (X N Z V C)
+    } cases[] = {
+        {"asr.w (a0)", {0xE0D0}, 0x8001, 0, 0xC000, 0x19},
+        {"asl.w (a0), sign changes", {0xE1D0}, 0x4000, 0, 0x8000, 0x0A},
+        {"lsr.w (a0)", {0xE2D0}, 0x0003, 0, 0x0001, 0x11},
+        {"ror.w (a0)", {0xE6D0}, 0x0001, 0, 0x8000, 0x09},
+    };
+    for (const auto &k : cases) {
+        core68k::core c;
+        c.mem.base = mem_base;
+        c.mem.bytes.assign(mem_size, 0);
+        for (size_t i = 0; i < k.code.size(); ++i) {
+            c.mem.bytes[code_at - mem_base + 2 * i] = uint8_t(k.code[i] >> 8);
+            c.mem.bytes[code_at - mem_base + 2 * i + 1] = uint8_t(k.code[i]);
+        }
+        c.r.pc = code_at;
+        c.r.a[0] = data_lo;
+        c.mem.bytes[data_lo - mem_base] = uint8_t(k.word >> 8);
+        c.mem.bytes[data_lo - mem_base + 1] = uint8_t(k.word);
+        ASSERT_EQ(core68k::step(c), core68k::vec_none) << k.name;
+        uint16_t after = uint16_t(c.mem.bytes[data_lo - mem_base] << 8 | c.mem.bytes[data_lo - mem_base + 1]);
+        EXPECT_EQ(after, k.word_after) << k.name;
+        EXPECT_EQ(c.r.sr & 0x1F, k.ccr) << k.name;
+    }
+    // LINK A7 pushes the decremented A7; UNLK A7 loads A7 from (A7) and
+    // adds nothing.
+    core68k::core c;
+    c.mem.base = mem_base;
+    c.mem.bytes.assign(mem_size, 0);
+    const uint16_t code[] = {0x4E57, 0xFFF8, 0x4E5F};   // link a7,#-8 / unlk a7
+    for (size_t i = 0; i < 3; ++i) {
+        c.mem.bytes[code_at - mem_base + 2 * i] = uint8_t(code[i] >> 8);
+        c.mem.bytes[code_at - mem_base + 2 * i + 1] = uint8_t(code[i]);
+    }
+    c.r.pc = code_at;
+    c.r.a[7] = data_hi;
+    ASSERT_EQ(core68k::step(c), core68k::vec_none);
+    EXPECT_EQ(c.r.a[7], data_hi - 12);
+    uint32_t pushed = uint32_t(c.mem.bytes[data_hi - 4 - mem_base]) << 24 | c.mem.bytes[data_hi - 3 - mem_base] << 16 |
+                      c.mem.bytes[data_hi - 2 - mem_base] << 8 | c.mem.bytes[data_hi - 1 - mem_base];
+    EXPECT_EQ(pushed, data_hi - 4);
+    c.mem.bytes[data_hi - 12 - mem_base + 2] = 0x23;   // the long at the new A7: $00002344
+    c.mem.bytes[data_hi - 12 - mem_base + 3] = 0x44;
+    ASSERT_EQ(core68k::step(c), core68k::vec_none);
+    EXPECT_EQ(c.r.a[7], 0x2344u);
+}
+
+// Where the engine is no guide: the 68000's own exceptions.
+TEST(Core68k, ExceptionsOfThe68000) {
+    struct {
+        const char *name;
+        std::vector<uint16_t> code;
+        uint32_t a0;
+        int vector;
+    } cases[] = {
+        {"odd word read", {0x3010}, data_lo + 1, core68k::vec_address_error},       // move.w (a0),d0
+        {"odd long write", {0x2080}, data_lo + 3, core68k::vec_address_error},      // move.l d0,(a0)
+        {"byte at odd address", {0x1010}, data_lo + 1, core68k::vec_none},          // move.b (a0),d0
+        {"outside memory", {0x2010}, 0x800000, core68k::vec_bus_error},             // move.l (a0),d0
+        {"jump to odd", {0x4ED0}, data_lo + 1, core68k::vec_address_error},         // jmp (a0)
+        {"taken branch -1", {0x60FF}, 0, core68k::vec_address_error},               // bra.s to pc+1
+        {"untaken branch -1", {0x67FF}, 0, core68k::vec_none},                      // beq.s, Z clear
+        {"illegal", {0x4AFC}, 0, core68k::vec_illegal},
+        {"line a", {0xA123}, 0, core68k::vec_line_a},
+        {"line f", {0xF200}, 0, core68k::vec_line_f},
+        {"divu by zero", {0x80FC, 0x0000}, 0, core68k::vec_zero_divide},            // divu #0,d0
+        {"trap #3", {0x4E43}, 0, core68k::vec_trap0 + 3},
+    };
+    for (const auto &k : cases) {
+        core68k::core c;
+        c.mem.base = mem_base;
+        c.mem.bytes.assign(mem_size, 0);
+        for (size_t i = 0; i < k.code.size(); ++i) {
+            c.mem.bytes[code_at - mem_base + 2 * i] = uint8_t(k.code[i] >> 8);
+            c.mem.bytes[code_at - mem_base + 2 * i + 1] = uint8_t(k.code[i]);
+        }
+        c.r.pc = code_at;
+        c.r.a[0] = k.a0;
+        c.r.a[7] = data_hi;
+        EXPECT_EQ(core68k::step(c), k.vector) << k.name;
+        if (k.vector != core68k::vec_none && k.vector < core68k::vec_trap0) {
+            EXPECT_EQ(c.r.pc, code_at) << k.name;
+        }
+    }
+}
+
+} // namespace
