@@ -42,7 +42,7 @@ enum branch_form : uint8_t { bf_short, bf_word, bf_absolute };
 void optimise_branches() {
     const size_t n = branches.size();
     if (n == 0) return;
-    std::vector<emit_item> &items = sections[sec_text].items;
+    item_store &items = sections[sec_text].items;
     std::vector<uint32_t> loc0(n);
     for (size_t i = 0; i < n; ++i) loc0[i] = branches[i].location;
 

@@ -6,6 +6,7 @@
 // their item lists and the list of optimisable branches.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -121,12 +122,32 @@ enum item_kind : uint8_t {
 };
 
 struct emit_item {
+    asm_symbol *sym = nullptr;
+    int32_t value = 0;
     uint8_t bits = 0;      // 8, 16, 32; 0 for a fill
     uint8_t kind = ik_absolute;
     uint8_t pc_base = 0;   // pc-relative: offset of the displacement's base from the instruction;
                            // symbol difference: 1 when the field is a signed displacement
-    asm_symbol *sym = nullptr;
-    int32_t value = 0;
+};
+static_assert(sizeof(void *) != 8 || sizeof(emit_item) == 16);
+
+// A section's items, in blocks that never move as the list grows (no
+// copying, no spare half of a doubled array).
+class item_store {
+public:
+    size_t size() const { return count_; }
+    emit_item &operator[](size_t i) { return blocks_[i / BLOCK][i % BLOCK]; }
+    const emit_item &operator[](size_t i) const { return blocks_[i / BLOCK][i % BLOCK]; }
+    void push_back(const emit_item &it) {
+        if (count_ % BLOCK == 0) blocks_.push_back(std::make_unique_for_overwrite<emit_item[]>(BLOCK));
+        blocks_.back()[count_ % BLOCK] = it;
+        ++count_;
+    }
+
+private:
+    static constexpr size_t BLOCK = 4096;
+    std::vector<std::unique_ptr<emit_item[]>> blocks_;
+    size_t count_ = 0;
 };
 
 struct symdiff_rec {
@@ -144,7 +165,7 @@ constexpr uint32_t MAX_SECTION_SIZE = 0x1000000;
 
 struct section_state {
     uint32_t location = 0;           // saved location counter
-    std::vector<emit_item> items;    // text and data only
+    item_store items;                // text and data only
 };
 
 // ---------------------------------------------------------------- expressions
@@ -327,7 +348,7 @@ template <class T> struct name_table {
 };
 
 // Lexer
-void reader_init(std::string source);
+void reader_init(FILE *source);
 void lexer_reset();
 void next_token();
 void push_back_token(const asm_token &t);
@@ -354,7 +375,7 @@ void add_brnch(uint32_t opcode_item, uint32_t loc);
 void optimise_branches();
 
 // Object writer
-std::string write_object();
+void write_object(FILE *object_file);
 
 // Whole run: returns the exit status.
 int run(int argc, char **argv);

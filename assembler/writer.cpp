@@ -10,6 +10,16 @@ namespace tesk {
 namespace {
 
 std::string out;
+FILE *object = nullptr;
+constexpr size_t FLUSH_AT = 1 << 16;
+
+// Hands what has been built to the object file, so that the module is never
+// held whole in memory.
+void flush_out() {
+    if (out.empty()) return;
+    if (fwrite(out.data(), 1, out.size(), object) != out.size()) asm_fatal(0, "trouble writing object file");
+    out.clear();
+}
 
 void directive(uint8_t code) {
     out += char(sroff::ESCAPE);
@@ -158,7 +168,10 @@ void write_section(section_index sec, int16_t id) {
     be::append16(out, uint16_t(id));
     uint32_t loc = 0;
     uint32_t insn_loc = 0;
-    for (const emit_item &it : sections[sec].items) {
+    const item_store &items = sections[sec].items;
+    for (size_t i = 0, n = items.size(); i < n; ++i) {
+        const emit_item &it = items[i];
+        if (out.size() >= FLUSH_AT) flush_out();
         if (it.kind == ik_fill) {
             out.append(size_t(uint32_t(it.value)), '\0');
             loc += uint32_t(it.value);
@@ -229,9 +242,11 @@ uint32_t rounded(uint32_t size) { return size + (size & 1); }
 
 } // namespace
 
-// Builds the whole module; the caller writes it to the object file.
-std::string write_object() {
+// Writes the whole module to the object file.
+void write_object(FILE *object_file) {
+    object = object_file;
     out.clear();
+    out.reserve(FLUSH_AT + 1024);
     directive(sroff::D_SOURCE);
     put_string(settings.object_name);
     static const struct { int16_t id; const char *name; } names[] = {
@@ -251,7 +266,9 @@ std::string write_object() {
         be::append32(out, rounded(sections[sec_bss].location));
     }
     directive(sroff::D_END);
-    return std::move(out);
+    // Nothing of a module that failed reaches the file from here on.
+    if (!failed) flush_out();
+    out = std::string();
 }
 
 } // namespace tesk

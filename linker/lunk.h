@@ -132,13 +132,15 @@ struct sroff_item {
     int16_t op_ids[10] = {};
 };
 
-// The file being read, through a buffer of 1024 bytes. While a library
+// The file being read, through a buffer of 64 KB. While a library
 // module is examined every byte read is also kept in the library buffer;
 // a needed module is then read again from there before the file goes on.
 struct input_file {
     std::string name;            // as given
-    FILE *fp = nullptr;
-    uint8_t buf[1024];
+    int fd = -1;
+    uint64_t size = 0;           // from fstat: reading stops there without asking again
+    uint64_t read_so_far = 0;
+    uint8_t *buf = nullptr;      // input_buffer
     size_t buf_pos = 0, buf_len = 0;
     uint64_t position = 0;       // offset in the file of the next byte to be read
     bool recording = false;
@@ -168,6 +170,8 @@ extern uint64_t total_length;                         // sum of all section leng
 extern uint64_t image_length;
 extern uint64_t reloc_table_length;
 
+extern bool output_exists;                    // the executable's name exists before the link
+extern std::pair<uint64_t, uint64_t> output_identity;   // its device and inode then
 extern int undefined_count;
 extern int multiply_defined_count;
 extern int range_error_count;

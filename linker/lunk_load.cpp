@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lunk {
 
@@ -35,11 +38,25 @@ uint64_t replay_base = 0;
 
 // ---- byte reading ----
 
+constexpr size_t input_buffer_size = 65536;
+uint8_t input_buffer[input_buffer_size];
+
+// Reads the next piece of the file; a file is read with as few calls as its
+// size allows (a module of a few KB with one).
 bool refill(input_file &f) {
-    if (!f.fp) return false;
-    f.buf_len = fread(f.buf, 1, sizeof f.buf, f.fp);
+    if (f.fd < 0 || f.read_so_far >= f.size) return false;
+    size_t want = size_t(std::min<uint64_t>(input_buffer_size, f.size - f.read_so_far));
+    ssize_t n;
+    do n = read(f.fd, f.buf, want);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        f.size = f.read_so_far;   // shorter than it was: it ends here
+        return false;
+    }
+    f.buf_len = size_t(n);
     f.buf_pos = 0;
-    return f.buf_len > 0;
+    f.read_so_far += uint64_t(n);
+    return true;
 }
 
 // Keeps a byte of the library module being examined, refusing to fill the
@@ -348,16 +365,30 @@ bool examine_module() {
     return false;
 }
 
-// Only regular files are inputs: a directory cannot be read, and opening a
-// FIFO or a terminal would wait for a writer for ever.
+// Only regular files are inputs: a directory cannot be read, and a FIFO or a
+// terminal would wait for a writer for ever (so the open does not wait).
 bool is_regular(const std::string &path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-FILE *open_regular(const std::string &path) {
-    if (!is_regular(path)) return nullptr;
-    return fopen(path.c_str(), "rb");
+int open_regular(const std::string &path, uint64_t &size) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    // The executable must not be written over an input, under any name.
+    if (output_exists && output_identity == std::pair<uint64_t, uint64_t>(st.st_dev, st.st_ino)) {
+        fflush(stdout);
+        fprintf(stderr, "%s: output file '%s' is the input '%s'\n", program_name, settings.output_name.c_str(),
+                path.c_str());
+        exit(STATUS_FATAL);
+    }
+    size = uint64_t(st.st_size);
+    return fd;
 }
 
 } // namespace
@@ -469,8 +500,9 @@ std::string input_path(const std::string &name, bool searched) {
 void link_file(const std::string &name, bool library, bool startup) {
     input_file f;
     f.name = name;
-    f.fp = open_regular(input_path(name, library || startup));
-    if (!f.fp) {
+    f.fd = open_regular(input_path(name, library || startup), f.size);
+    f.buf = input_buffer;
+    if (f.fd < 0) {
         fprintf(stdout, "Cannot open binary file: '%s'\n", name.c_str());
         fflush(stdout);
         exit(STATUS_FATAL);
@@ -493,7 +525,7 @@ void link_file(const std::string &name, bool library, bool startup) {
             link_module(module_name);
         }
     }
-    fclose(f.fp);
+    close(f.fd);
     current_file = nullptr;
 }
 
