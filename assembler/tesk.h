@@ -94,14 +94,18 @@ enum symbol_flag : uint16_t {
 enum output_class : uint16_t { oc_none = 0, oc_local = 1, oc_global = 2, oc_external = 4 };
 
 struct asm_symbol {
-    asm_symbol *chain = nullptr;   // next symbol in the same hash chain
-    std::string name;
+    const char *name_ptr = nullptr;  // in the name pool
+    uint32_t name_len = 0;
+    uint32_t chain = 0;              // index + 1 of the next symbol in the same hash chain
     int32_t value = 0;
+    uint32_t hash = 0;
+    uint32_t branches_before = 0;    // branch optimisation: branches at or below the value
+    uint32_t index = 0;              // position in the table (order of first appearance)
     int16_t id = 0;
     uint16_t flags = 0;
     uint16_t out_class = oc_none;
-    uint32_t hash = 0;
-    uint32_t branches_before = 0;  // branch optimisation: branches at or below the value
+
+    std::string_view name() const { return {name_ptr, name_len}; }
 };
 
 constexpr int SYMBOL_BLOCK = 128;   // symbols are allocated in blocks; there is no limit
@@ -121,15 +125,31 @@ enum item_kind : uint8_t {
     ik_fill,      // a run of zero bytes; value is the byte count
 };
 
+// One item in eight bytes: the value and a word holding the symbol's index
+// plus one (0: none) above the kind, the width and the pc base.
 struct emit_item {
-    asm_symbol *sym = nullptr;
     int32_t value = 0;
-    uint8_t bits = 0;      // 8, 16, 32; 0 for a fill
-    uint8_t kind = ik_absolute;
-    uint8_t pc_base = 0;   // pc-relative: offset of the displacement's base from the instruction;
-                           // symbol difference: 1 when the field is a signed displacement
+    uint32_t word = 0;
+
+    uint8_t kind() const { return uint8_t(word & 7); }
+    // 8, 16, 32; 0 for a fill
+    uint8_t bits() const { return uint8_t((word >> 3) & 3 ? 4u << ((word >> 3) & 3) : 0); }
+    // pc-relative: offset of the displacement's base from the instruction;
+    // symbol difference: 1 when the field is a signed displacement
+    uint8_t pc_base() const { return uint8_t((word >> 5) & 7); }
+    uint32_t symbol_number() const { return word >> 8; }
+    inline asm_symbol *sym() const;
+
+    void set_kind(uint8_t k) { word = (word & ~7u) | k; }
+    void set_bits(uint8_t b) {
+        uint32_t code = b == 8 ? 1 : b == 16 ? 2 : b == 32 ? 3 : 0;
+        word = (word & ~(3u << 3)) | (code << 3);
+    }
+    void set_pc_base(uint8_t p) { word = (word & ~(7u << 5)) | (uint32_t(p & 7) << 5); }
+    void set_sym(const asm_symbol *s) { word = (word & 0xff) | ((s ? s->index + 1 : 0) << 8); }
 };
-static_assert(sizeof(void *) != 8 || sizeof(emit_item) == 16);
+static_assert(sizeof(emit_item) == 8);
+constexpr uint32_t MAX_SYMBOLS = (1u << 24) - 1;   // what an item's symbol field holds
 
 // A section's items, in blocks that never move as the list grows (no
 // copying, no spare half of a doubled array).
@@ -156,9 +176,6 @@ struct symdiff_rec {
     int32_t constant;
 };
 
-inline uint32_t item_size(const emit_item &it) {
-    return it.kind == ik_fill ? uint32_t(it.value) : uint32_t(it.bits / 8);
-}
 
 // Largest size of one section: the 68000 addresses 16 MB.
 constexpr uint32_t MAX_SECTION_SIZE = 0x1000000;
@@ -286,6 +303,9 @@ extern asm_token tok;
 
 extern std::vector<std::unique_ptr<asm_symbol[]>> symbol_blocks;
 extern size_t symbol_count;
+
+inline asm_symbol *symbol_at(uint32_t index) { return &symbol_blocks[index / SYMBOL_BLOCK][index % SYMBOL_BLOCK]; }
+inline asm_symbol *emit_item::sym() const { return word >> 8 ? symbol_at((word >> 8) - 1) : nullptr; }
 extern section_state sections[3];
 extern section_index current_section;
 extern uint32_t location;
