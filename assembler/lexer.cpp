@@ -31,10 +31,9 @@ struct source_reader {
 source_reader rd;
 constexpr size_t READ_PIECE = 1 << 16;
 
-// Makes k characters available from the read position unless the source
-// ends first; false when they are not there.
-bool available(size_t k) {
-    if (rd.pos + k <= rd.text.size()) return true;
+// Reads the next piece behind what is left of the current one, until k
+// characters are there or the source ends.
+bool read_more(size_t k) {
     if (rd.file_end) return false;
     rd.text.erase(0, rd.pos);
     rd.pos = 0;
@@ -50,6 +49,10 @@ bool available(size_t k) {
     }
     return k <= rd.text.size();
 }
+
+// Makes k characters available from the read position unless the source
+// ends first; false when they are not there.
+inline bool available(size_t k) { return rd.pos + k <= rd.text.size() || read_more(k); }
 
 // Skips the rest of the current line; the newline stays to be read.
 void skip_line_rest() {

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,6 +70,61 @@ struct link_settings {
     int object_count = 0;                    // object names (not "-l" libraries)
 };
 
+// A list that grows in blocks: nothing already in it is ever moved or
+// copied again, and no spare half of a doubled array is taken.
+template <class T, size_t BLOCK = 4096> class block_list {
+public:
+    size_t size() const { return count_; }
+    T &operator[](size_t i) { return blocks_[i / BLOCK][i % BLOCK]; }
+    const T &operator[](size_t i) const { return blocks_[i / BLOCK][i % BLOCK]; }
+    void push_back(const T &v) {
+        if (count_ % BLOCK == 0) blocks_.push_back(std::make_unique_for_overwrite<T[]>(BLOCK));
+        blocks_.back()[count_ % BLOCK] = v;
+        ++count_;
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    size_t count_ = 0;
+};
+
+// The bytes of a section while it is read: pages of 64 KB that never move,
+// gaps left by OFFSET read as zero.
+class byte_pages {
+public:
+    size_t size() const { return size_; }
+    void put(size_t at, uint8_t b) {
+        if (at == size_ && size_ % PAGE) {   // the common case: the next byte of a page
+            pages_.back()[size_ % PAGE] = b;
+            ++size_;
+            return;
+        }
+        if (at >= size_) grow_to(at + 1);
+        pages_[at / PAGE][at % PAGE] = b;
+    }
+    // Lengthens to n bytes, the new ones zero.
+    void grow_to(size_t n) {
+        while (size_ < n) {
+            size_t page = size_ / PAGE, off = size_ % PAGE;
+            if (page == pages_.size()) pages_.push_back(std::make_unique_for_overwrite<uint8_t[]>(PAGE));
+            size_t k = std::min(PAGE - off, n - size_);
+            memset(&pages_[page][off], 0, k);
+            size_ += k;
+        }
+    }
+    // Copies the bytes out and lets the pages go.
+    void move_to(uint8_t *dst) {
+        for (size_t done = 0, i = 0; done < size_; ++i, done += PAGE) memcpy(dst + done, pages_[i].get(), std::min(PAGE, size_ - done));
+        pages_.clear();
+        size_ = 0;
+    }
+
+private:
+    static constexpr size_t PAGE = 1 << 16;
+    std::vector<std::unique_ptr<uint8_t[]>> pages_;
+    size_t size_ = 0;
+};
+
 struct module_rec {
     std::string name;
 };
@@ -102,8 +159,8 @@ struct link_section {
     uint64_t length = 0;              // sum of all modules' parts
     uint64_t module_base = 0;         // length before the module being read
     bool touched = false;             // opened by the module being read
-    std::vector<uint8_t> contents;    // bytes stored so far; the rest are zero
-    std::vector<xref_rec> refs;       // in reading order
+    byte_pages contents;              // bytes stored so far; the rest are zero
+    block_list<xref_rec, 1024> refs;  // in reading order
     module_rec *first_module = nullptr;
 };
 
@@ -163,7 +220,7 @@ extern std::vector<link_section *> section_lists[3]; // keys -1, -2, -3
 extern std::vector<std::unique_ptr<link_section>> section_store;
 extern std::unordered_map<std::string, link_section *> sections_by_name;
 extern std::vector<std::unique_ptr<module_rec>> modules;
-extern std::vector<xref_operand> xref_operands;
+extern block_list<xref_operand> xref_operands;
 extern std::vector<std::string> file_names;          // every file opened, in order
 extern input_file *current_file;
 extern uint64_t total_length;                         // sum of all section lengths

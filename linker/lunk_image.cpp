@@ -146,9 +146,8 @@ void layout_sections() {
     for (link_section *s : sections_in_order()) {
         s->start = pos;
         size_t n = s->contents.size();
-        if (n) memcpy(program_memory + pos, s->contents.data(), n);
+        s->contents.move_to(program_memory + pos);
         memset(program_memory + pos + n, 0, size_t(s->length - n));
-        std::vector<uint8_t>().swap(s->contents);
         pos += s->length;
     }
     image_length = pos;
@@ -162,8 +161,8 @@ void layout_sections() {
 void resolve_references() {
     std::vector<uint32_t> relocated;
     for (link_section *sec : sections_in_order())
-        for (const xref_rec &r : sec->refs)
-            if (resolve_one(sec, r)) relocated.push_back(uint32_t(sec->start + r.offset));
+        for (size_t i = 0, n = sec->refs.size(); i < n; ++i)
+            if (resolve_one(sec, sec->refs[i])) relocated.push_back(uint32_t(sec->start + sec->refs[i].offset));
     std::sort(relocated.begin(), relocated.end());
     relocated.erase(std::unique(relocated.begin(), relocated.end()), relocated.end());
 

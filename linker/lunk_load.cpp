@@ -255,13 +255,7 @@ void open_section(int16_t s, bool common) {
 
 void store_byte(uint8_t b) {
     if (cur_loc >= cur_limit) link_error(ERR_PROGRAM_MEMORY);
-    std::vector<uint8_t> &c = cur_section->contents;
-    if (cur_loc < c.size()) {
-        c[cur_loc] = b;
-    } else {
-        if (cur_loc > c.size()) c.resize(cur_loc);
-        c.push_back(b);
-    }
+    cur_section->contents.put(size_t(cur_loc), b);
     if (++cur_loc > cur_hwm) cur_hwm = cur_loc;
 }
 

@@ -29,7 +29,7 @@ std::vector<link_section *> section_lists[3];
 std::vector<std::unique_ptr<link_section>> section_store;
 std::unordered_map<std::string, link_section *> sections_by_name;
 std::vector<std::unique_ptr<module_rec>> modules;
-std::vector<xref_operand> xref_operands;
+block_list<xref_operand> xref_operands;
 std::vector<std::string> file_names;
 input_file *current_file = nullptr;
 uint64_t total_length = 0;
