@@ -163,7 +163,8 @@ void resolve_references() {
     for (link_section *sec : sections_in_order())
         for (size_t i = 0, n = sec->refs.size(); i < n; ++i)
             if (resolve_one(sec, sec->refs[i])) relocated.push_back(uint32_t(sec->start + sec->refs[i].offset));
-    std::sort(relocated.begin(), relocated.end());
+    // Fields come in order unless overlaid or offset parts put them out of it.
+    if (!std::is_sorted(relocated.begin(), relocated.end())) std::sort(relocated.begin(), relocated.end());
     relocated.erase(std::unique(relocated.begin(), relocated.end()), relocated.end());
 
     uint64_t at = image_length;
