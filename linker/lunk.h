@@ -127,6 +127,7 @@ private:
 
 struct module_rec {
     std::string name;
+    uint32_t file_index = 0;   // the file it was read from (index into file_names)
 };
 
 struct link_section;
@@ -137,23 +138,23 @@ enum operand_kind : uint8_t { OPK_SYMBOL, OPK_SECTION, OPK_SELF };
 struct xref_operand {
     uint8_t op;          // '+' or '-'
     operand_kind kind;
-    void *target;        // link_symbol* or link_section*; null for OPK_SELF
+    uint32_t target;     // index into symbols_by_index or section_store; 0 for OPK_SELF
 };
 
 // A field whose value is computed once every input is read.
-struct xref_rec {
+struct xref_rec {   // 24 bytes
     uint32_t offset;     // of the field within its section
     uint32_t constant;   // already adjusted by section module bases
     uint8_t trunc;       // truncation byte
     uint8_t operand_count;
     uint32_t first_operand; // index into xref_operands
-    uint32_t file_index;    // where the XREF was read, for error positions
-    uint32_t module_index;  // the module that holds it (index into modules)
-    uint64_t file_position;
+    uint32_t module_index;  // the module that holds it (index into modules), and so its file
+    uint32_t file_position; // where in that file the XREF was read, for error positions
 };
 
 struct link_section {
     std::string name;                 // upper case, at most 39 characters
+    uint32_t index = 0;               // in section_store
     int order_key = -1;               // -1 code-like, -2 DATA, -3 BSS/UDATA
     uint64_t start = 0;               // offset from the program start (set by layout)
     uint64_t length = 0;              // sum of all modules' parts
@@ -168,6 +169,7 @@ enum symbol_flags : uint8_t { SYM_DEFINED = 1, SYM_REFERENCED = 2 };
 
 struct link_symbol {
     std::string name;                 // upper case, at most 39 characters
+    uint32_t index = 0;               // in symbols_by_index
     uint32_t value = 0;               // offset within its section, or absolute
     link_section *section = nullptr;  // none for an absolute symbol
     module_rec *module = nullptr;     // defining module
@@ -216,6 +218,7 @@ extern uint64_t library_used;         // bytes of the module being examined
 extern uint64_t library_high_water;
 
 extern std::map<std::string, link_symbol> symbols;   // ordered by name
+extern std::vector<link_symbol *> symbols_by_index;  // in order of creation
 extern std::vector<link_section *> section_lists[3]; // keys -1, -2, -3
 extern std::vector<std::unique_ptr<link_section>> section_store;
 extern std::unordered_map<std::string, link_section *> sections_by_name;

@@ -111,7 +111,11 @@ link_symbol *find_symbol(const std::string &name) {
 
 link_symbol *find_or_create_symbol(const std::string &name) {
     auto [it, created] = symbols.try_emplace(name);
-    if (created) it->second.name = name;
+    if (created) {
+        it->second.name = name;
+        it->second.index = uint32_t(symbols_by_index.size());
+        symbols_by_index.push_back(&it->second);
+    }
     return &it->second;
 }
 
@@ -127,6 +131,7 @@ link_section *create_section(const std::string &name) {
     sec->order_key = order_key(name);
     sec->first_module = current_module;
     link_section *p = sec.get();
+    p->index = uint32_t(section_store.size());
     section_store.push_back(std::move(sec));
     section_lists[-p->order_key - 1].push_back(p);
     sections_by_name[name] = p;
@@ -202,9 +207,8 @@ void handle_xref(const sroff_item &it) {
     r.trunc = it.trunc;
     r.operand_count = uint8_t(it.operand_count);
     r.first_operand = uint32_t(xref_operands.size());
-    r.file_index = uint32_t(file_names.size() - 1);
     r.module_index = uint32_t(modules.size() - 1);
-    r.file_position = input_position();
+    r.file_position = uint32_t(input_position());
     for (int i = 0; i < it.operand_count; ++i) {
         int id = it.op_ids[i];
         uint8_t op = it.ops[i];
@@ -212,7 +216,7 @@ void handle_xref(const sroff_item &it) {
             if (id > MAX_SYMBOL_ID) link_error(ERR_TABLE_OVERFLOW, 0, "XREF names");
             link_symbol *sym = symbol_for_id(id);
             sym->flags |= SYM_REFERENCED;
-            xref_operands.push_back({op, OPK_SYMBOL, sym});
+            xref_operands.push_back({op, OPK_SYMBOL, sym->index});
         } else if (id < 0) {
             if (id < MIN_SECTION_ID) link_error(ERR_TABLE_OVERFLOW, 0, "XREF names");
             link_section *sec = section_for_id(id, true);
@@ -220,9 +224,9 @@ void handle_xref(const sroff_item &it) {
             // constant carries this module's offset into the section.
             if (op == OP_PLUS) r.constant += uint32_t(sec->module_base);
             else r.constant -= uint32_t(sec->module_base);
-            xref_operands.push_back({op, OPK_SECTION, sec});
+            xref_operands.push_back({op, OPK_SECTION, sec->index});
         } else {
-            xref_operands.push_back({op, OPK_SELF, nullptr});
+            xref_operands.push_back({op, OPK_SELF, 0});
         }
     }
     uint64_t size = it.trunc & TRUNC_SIZE_MASK;
@@ -309,7 +313,7 @@ void end_module() {
 
 // Links one module whose SOURCE record has been read.
 void link_module(const std::string &name) {
-    modules.push_back(std::make_unique<module_rec>(module_rec{name}));
+    modules.push_back(std::make_unique<module_rec>(module_rec{name, uint32_t(file_names.size() - 1)}));
     current_module = modules.back().get();
     sroff_item it;
     read_directive(it, false);

@@ -25,6 +25,7 @@ uint64_t library_buffer_size = 0;
 uint64_t library_used = 0;
 uint64_t library_high_water = 0;
 std::map<std::string, link_symbol> symbols;
+std::vector<link_symbol *> symbols_by_index;
 std::vector<link_section *> section_lists[3];
 std::vector<std::unique_ptr<link_section>> section_store;
 std::unordered_map<std::string, link_section *> sections_by_name;
