@@ -42,7 +42,7 @@ enum branch_form : uint8_t { bf_short, bf_word, bf_absolute };
 void optimise_branches() {
     const size_t n = branches.size();
     if (n == 0) return;
-    std::vector<emit_item> &items = sections[sec_text].items;
+    item_store &items = sections[sec_text].items;
     std::vector<uint32_t> loc0(n);
     for (size_t i = 0; i < n; ++i) loc0[i] = branches[i].location;
 
@@ -65,10 +65,10 @@ void optimise_branches() {
     auto make_absolute = [&](size_t i, uint16_t op) {
         emit_item &o = items[branches[i].item];
         emit_item &d = items[branches[i].item + 1];
-        o.bits = 16;
+        o.set_bits(16);
         o.value = op;
-        d.bits = 32;
-        d.kind = ik_data;
+        d.set_bits(32);
+        d.set_kind(ik_data);
         grow(i, form[i] == bf_short ? 4 : 2);
         form[i] = bf_absolute;
     };
@@ -76,7 +76,8 @@ void optimise_branches() {
     // Calls to symbols outside every section become JSR to an absolute address.
     for (size_t i = n; i-- > 0;) {
         const emit_item &d = items[branches[i].item + 1];
-        if (opcode[i] == 0x61 && !(d.sym && (d.sym->flags & sf_section_bits))) make_absolute(i, 0x4EB9);
+        const asm_symbol *target = d.sym();
+        if (opcode[i] == 0x61 && !(target && (target->flags & sf_section_bits))) make_absolute(i, 0x4EB9);
     }
 
     bool changed = true;
@@ -87,17 +88,17 @@ void optimise_branches() {
             emit_item &o = items[branches[i].item];
             emit_item &d = items[branches[i].item + 1];
             int64_t target = int64_t(d.value);
-            if (d.sym) {
-                target += d.sym->value;
-                if (d.sym->flags & sf_text) target += growth.prefix(d.sym->branches_before);
+            if (const asm_symbol *sym = d.sym()) {
+                target += sym->value;
+                if (sym->flags & sf_text) target += growth.prefix(sym->branches_before);
             }
             int64_t disp = target - (int64_t(loc0[i]) + growth.prefix(i));
             if (disp >= -128 && disp <= 127 && disp != 0) continue;
             if (disp >= -32768 && disp <= 32767) {
                 if (form[i] == bf_word) continue;
-                o.bits = 16;
+                o.set_bits(16);
                 o.value = int32_t(opcode[i]) << 8;
-                d.bits = 16;
+                d.set_bits(16);
                 form[i] = bf_word;
                 grow(i, 2);
                 changed = true;

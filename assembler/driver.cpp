@@ -19,6 +19,12 @@ constexpr int VERSION_MAJOR = 1;
 constexpr int VERSION_MINOR = 0;
 
 FILE *object_file = nullptr;
+FILE *source_file = nullptr;
+
+void close_source() {
+    if (source_file) fclose(source_file);
+    source_file = nullptr;
+}
 
 void print_message(unsigned line, const std::string &text) {
     std::string m = "TESK: ";
@@ -130,22 +136,15 @@ int run(int argc, char **argv) {
     reset_run();
     if (!parse_command_line(argc, argv)) return usage();
     try {
-        std::string text;
         {
             // Opening a FIFO or a terminal would wait for a writer for ever.
             std::error_code ec;
             auto type = std::filesystem::status(settings.source_name, ec).type();
             if (!ec && type != std::filesystem::file_type::regular) asm_fatal(0, "source is not a regular file");
-            FILE *src = fopen(settings.source_name.c_str(), "rb");
-            if (!src) asm_fatal(0, "can't open source file for reading");
-            char buf[65536];
-            size_t n;
-            while ((n = fread(buf, 1, sizeof buf, src)) > 0) text.append(buf, n);
-            bool bad = ferror(src) != 0;
-            fclose(src);
-            if (bad) asm_fatal(0, "can't open source file for reading");
+            source_file = fopen(settings.source_name.c_str(), "rb");
+            if (!source_file) asm_fatal(0, "can't open source file for reading");
         }
-        reader_init(std::move(text));
+        reader_init(source_file);
         // Writing the object over the source would destroy the source.
         std::error_code same_ec;
         if (std::filesystem::equivalent(settings.source_name, settings.object_name, same_ec))
@@ -155,20 +154,20 @@ int run(int argc, char **argv) {
         assemble_source();
         if (!failed) {
             if (settings.optimise) optimise_branches();
-            std::string module = write_object();
-            if (!failed) {
-                if (fwrite(module.data(), 1, module.size(), object_file) != module.size() || fflush(object_file) != 0)
-                    asm_fatal(0, "trouble writing object file");
-            }
+            write_object(object_file);
+            if (!failed && fflush(object_file) != 0) asm_fatal(0, "trouble writing object file");
         }
     } catch (const fatal_abort &) {
+        close_source();
         remove_object();
         return 1;
     } catch (const std::bad_alloc &) {
         print_message(0, "out of memory");
+        close_source();
         remove_object();
         return 1;
     }
+    close_source();
     if (failed) {
         remove_object();
         return 1;

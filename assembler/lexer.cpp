@@ -15,11 +15,13 @@ namespace {
 
 // ---------------------------------------------------------------- line reader
 
-// The whole source is held in memory; pieces, comments and the single
-// push-back slot behave as for a line-at-a-time reader.
+// The source is read in pieces of 64 KB as it is consumed; the comment rules
+// and the single push-back slot behave as for a line-at-a-time reader.
 struct source_reader {
-    std::string text;
+    FILE *file = nullptr;
+    std::string text;         // the piece being read
     size_t pos = 0;
+    bool file_end = false;
     int last = '\n';          // last character handed out
     int pushed = -1;          // push-back slot
     bool at_eof = false;
@@ -27,11 +29,42 @@ struct source_reader {
 };
 
 source_reader rd;
+constexpr size_t READ_PIECE = 1 << 16;
+
+// Reads the next piece behind what is left of the current one, until k
+// characters are there or the source ends.
+bool read_more(size_t k) {
+    if (rd.file_end) return false;
+    rd.text.erase(0, rd.pos);
+    rd.pos = 0;
+    while (rd.text.size() < k && !rd.file_end) {
+        size_t old = rd.text.size();
+        rd.text.resize(old + READ_PIECE);
+        size_t n = rd.file ? fread(&rd.text[old], 1, READ_PIECE, rd.file) : 0;
+        rd.text.resize(old + n);
+        if (n < READ_PIECE) {
+            rd.file_end = true;
+            if (rd.file && ferror(rd.file)) asm_fatal(0, "can't open source file for reading");
+        }
+    }
+    return k <= rd.text.size();
+}
+
+// Makes k characters available from the read position unless the source
+// ends first; false when they are not there.
+inline bool available(size_t k) { return rd.pos + k <= rd.text.size() || read_more(k); }
 
 // Skips the rest of the current line; the newline stays to be read.
 void skip_line_rest() {
-    const char *p = static_cast<const char *>(memchr(rd.text.data() + rd.pos, '\n', rd.text.size() - rd.pos));
-    rd.pos = p ? size_t(p - rd.text.data()) : rd.text.size();
+    for (;;) {
+        const char *p = static_cast<const char *>(memchr(rd.text.data() + rd.pos, '\n', rd.text.size() - rd.pos));
+        if (p) {
+            rd.pos = size_t(p - rd.text.data());
+            return;
+        }
+        rd.pos = rd.text.size();
+        if (!available(1)) return;
+    }
 }
 
 // Hands out the next source character, or -1 at the end of the input.
@@ -42,18 +75,15 @@ int read_char() {
         rd.last = c;
         return c;
     }
-    const size_t n = rd.text.size();
     if (rd.comments) {
         if (rd.last == '\n') {
             // A true line start: "*" after blanks makes the line a comment.
-            size_t p = rd.pos;
-            while (p < n && (rd.text[p] == ' ' || rd.text[p] == '\t')) ++p;
-            rd.pos = p;
-            if (p < n && rd.text[p] == '*') skip_line_rest();
+            while (available(1) && (rd.text[rd.pos] == ' ' || rd.text[rd.pos] == '\t')) ++rd.pos;
+            if (available(1) && rd.text[rd.pos] == '*') skip_line_rest();
         }
-        if (rd.pos + 1 < n && rd.text[rd.pos] == '\t' && rd.text[rd.pos + 1] == '*') skip_line_rest();
+        if (available(2) && rd.text[rd.pos] == '\t' && rd.text[rd.pos + 1] == '*') skip_line_rest();
     }
-    if (rd.pos >= n) {
+    if (!available(1)) {
         rd.at_eof = true;
         return -1;
     }
@@ -355,9 +385,10 @@ void skip_block_comment() {
 
 } // namespace
 
-void reader_init(std::string source) {
+void reader_init(FILE *source) {
     rd = source_reader{};
-    rd.text = std::move(source);
+    rd.file = source;
+    rd.text.reserve(2 * READ_PIECE);
 }
 
 void lexer_reset() {

@@ -20,14 +20,49 @@ namespace {
 // ---------------------------------------------------------------- symbol table
 
 // Names are hashed over their full length; chains are kept per bucket and new
-// symbols go to the head of their chain.
-constexpr size_t HASH_BUCKETS = 1 << 14;
-std::vector<asm_symbol *> hash_table;
+// symbols go to the head of their chain. The buckets double as the table
+// fills, so chains stay short whatever the number of symbols.
+std::vector<uint32_t> hash_table;   // index + 1 of the first symbol, 0 for none
+constexpr size_t FIRST_BUCKETS = 4096;
 
 uint32_t hash_name(std::string_view name) {
     uint32_t h = 2166136261u;
     for (char c : name) h = (h ^ uint8_t(c)) * 16777619u;
     return h;
+}
+
+void rehash(size_t buckets) {
+    hash_table.assign(buckets, 0);
+    for (size_t i = 0; i < symbol_count; ++i) {
+        asm_symbol *s = symbol_at(uint32_t(i));
+        uint32_t &head = hash_table[s->hash & (buckets - 1)];
+        s->chain = head;
+        head = uint32_t(i + 1);
+    }
+}
+
+// Names live in blocks that never move; a long name gets a block of its own.
+constexpr size_t NAME_BLOCK = 1 << 16;
+std::vector<std::unique_ptr<char[]>> name_blocks;
+char *name_block = nullptr;
+size_t name_block_used = NAME_BLOCK;
+
+const char *keep_name(std::string_view name) {
+    char *p;
+    if (name.size() > NAME_BLOCK / 4) {
+        name_blocks.push_back(std::make_unique_for_overwrite<char[]>(name.size()));
+        p = name_blocks.back().get();
+    } else {
+        if (NAME_BLOCK - name_block_used < name.size()) {
+            name_blocks.push_back(std::make_unique_for_overwrite<char[]>(NAME_BLOCK));
+            name_block = name_blocks.back().get();
+            name_block_used = 0;
+        }
+        p = name_block + name_block_used;
+        name_block_used += name.size();
+    }
+    if (!name.empty()) memcpy(p, name.data(), name.size());
+    return p;
 }
 
 // Labels defined since the last statement: padding moves them to the aligned
@@ -39,7 +74,10 @@ std::vector<asm_symbol *> pending_labels;
 void symbols_reset() {
     symbol_blocks.clear();
     symbol_count = 0;
-    hash_table.assign(HASH_BUCKETS, nullptr);
+    hash_table.assign(FIRST_BUCKETS, 0);
+    name_blocks.clear();
+    name_block = nullptr;
+    name_block_used = NAME_BLOCK;
     for (auto &s : sections) s = section_state{};
     current_section = sec_text;
     location = line_start = 0;
@@ -53,16 +91,25 @@ void symbols_reset() {
 asm_symbol *lookup_symbol(std::string_view name) {
     if (settings.short_names && name.size() > 8) name = name.substr(0, 8);
     uint32_t h = hash_name(name);
-    asm_symbol *&head = hash_table[h & (HASH_BUCKETS - 1)];
-    for (asm_symbol *s = head; s; s = s->chain)
-        if (s->hash == h && s->name == name) return s;
+    for (uint32_t i = hash_table[h & (hash_table.size() - 1)]; i; i = symbol_at(i - 1)->chain) {
+        asm_symbol *s = symbol_at(i - 1);
+        if (s->hash == h && s->name() == name) return s;
+    }
+    if (symbol_count == MAX_SYMBOLS) asm_fatal(0, "symbol table full");
     if (symbol_count % SYMBOL_BLOCK == 0) symbol_blocks.push_back(std::make_unique<asm_symbol[]>(SYMBOL_BLOCK));
     asm_symbol *s = &symbol_blocks.back()[symbol_count % SYMBOL_BLOCK];
+    s->index = uint32_t(symbol_count);
     ++symbol_count;
-    s->name.assign(name);
+    s->name_ptr = keep_name(name);
+    s->name_len = uint32_t(name.size());
     s->hash = h;
-    s->chain = head;
-    head = s;
+    if (symbol_count > hash_table.size()) {
+        rehash(hash_table.size() * 2);   // links the new symbol in as well
+    } else {
+        uint32_t &head = hash_table[h & (hash_table.size() - 1)];
+        s->chain = head;
+        head = s->index + 1;
+    }
     return s;
 }
 
@@ -93,10 +140,10 @@ void emit(uint8_t bits, item_kind kind, int32_t value, asm_symbol *sym, uint8_t 
         symdiffs[size_t(value)].subtrahend->flags |= sf_used;
     }
     emit_item it;
-    it.bits = bits;
-    it.kind = kind;
-    it.pc_base = pc_base;
-    it.sym = sym;
+    it.set_bits(bits);
+    it.set_kind(kind);
+    it.set_pc_base(pc_base);
+    it.set_sym(sym);
     it.value = value;
     sections[current_section].items.push_back(it);
 }

@@ -6,6 +6,7 @@
 // their item lists and the list of optimisable branches.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,14 +94,18 @@ enum symbol_flag : uint16_t {
 enum output_class : uint16_t { oc_none = 0, oc_local = 1, oc_global = 2, oc_external = 4 };
 
 struct asm_symbol {
-    asm_symbol *chain = nullptr;   // next symbol in the same hash chain
-    std::string name;
+    const char *name_ptr = nullptr;  // in the name pool
+    uint32_t name_len = 0;
+    uint32_t chain = 0;              // index + 1 of the next symbol in the same hash chain
     int32_t value = 0;
+    uint32_t hash = 0;
+    uint32_t branches_before = 0;    // branch optimisation: branches at or below the value
+    uint32_t index = 0;              // position in the table (order of first appearance)
     int16_t id = 0;
     uint16_t flags = 0;
     uint16_t out_class = oc_none;
-    uint32_t hash = 0;
-    uint32_t branches_before = 0;  // branch optimisation: branches at or below the value
+
+    std::string_view name() const { return {name_ptr, name_len}; }
 };
 
 constexpr int SYMBOL_BLOCK = 128;   // symbols are allocated in blocks; there is no limit
@@ -120,13 +125,49 @@ enum item_kind : uint8_t {
     ik_fill,      // a run of zero bytes; value is the byte count
 };
 
+// One item in eight bytes: the value and a word holding the symbol's index
+// plus one (0: none) above the kind, the width and the pc base.
 struct emit_item {
-    uint8_t bits = 0;      // 8, 16, 32; 0 for a fill
-    uint8_t kind = ik_absolute;
-    uint8_t pc_base = 0;   // pc-relative: offset of the displacement's base from the instruction;
-                           // symbol difference: 1 when the field is a signed displacement
-    asm_symbol *sym = nullptr;
     int32_t value = 0;
+    uint32_t word = 0;
+
+    uint8_t kind() const { return uint8_t(word & 7); }
+    // 8, 16, 32; 0 for a fill
+    uint8_t bits() const { return uint8_t((word >> 3) & 3 ? 4u << ((word >> 3) & 3) : 0); }
+    // pc-relative: offset of the displacement's base from the instruction;
+    // symbol difference: 1 when the field is a signed displacement
+    uint8_t pc_base() const { return uint8_t((word >> 5) & 7); }
+    uint32_t symbol_number() const { return word >> 8; }
+    inline asm_symbol *sym() const;
+
+    void set_kind(uint8_t k) { word = (word & ~7u) | k; }
+    void set_bits(uint8_t b) {
+        uint32_t code = b == 8 ? 1 : b == 16 ? 2 : b == 32 ? 3 : 0;
+        word = (word & ~(3u << 3)) | (code << 3);
+    }
+    void set_pc_base(uint8_t p) { word = (word & ~(7u << 5)) | (uint32_t(p & 7) << 5); }
+    void set_sym(const asm_symbol *s) { word = (word & 0xff) | ((s ? s->index + 1 : 0) << 8); }
+};
+static_assert(sizeof(emit_item) == 8);
+constexpr uint32_t MAX_SYMBOLS = (1u << 24) - 1;   // what an item's symbol field holds
+
+// A section's items, in blocks that never move as the list grows (no
+// copying, no spare half of a doubled array).
+class item_store {
+public:
+    size_t size() const { return count_; }
+    emit_item &operator[](size_t i) { return blocks_[i / BLOCK][i % BLOCK]; }
+    const emit_item &operator[](size_t i) const { return blocks_[i / BLOCK][i % BLOCK]; }
+    void push_back(const emit_item &it) {
+        if (count_ % BLOCK == 0) blocks_.push_back(std::make_unique_for_overwrite<emit_item[]>(BLOCK));
+        blocks_.back()[count_ % BLOCK] = it;
+        ++count_;
+    }
+
+private:
+    static constexpr size_t BLOCK = 4096;
+    std::vector<std::unique_ptr<emit_item[]>> blocks_;
+    size_t count_ = 0;
 };
 
 struct symdiff_rec {
@@ -135,16 +176,13 @@ struct symdiff_rec {
     int32_t constant;
 };
 
-inline uint32_t item_size(const emit_item &it) {
-    return it.kind == ik_fill ? uint32_t(it.value) : uint32_t(it.bits / 8);
-}
 
 // Largest size of one section: the 68000 addresses 16 MB.
 constexpr uint32_t MAX_SECTION_SIZE = 0x1000000;
 
 struct section_state {
     uint32_t location = 0;           // saved location counter
-    std::vector<emit_item> items;    // text and data only
+    item_store items;                // text and data only
 };
 
 // ---------------------------------------------------------------- expressions
@@ -265,6 +303,9 @@ extern asm_token tok;
 
 extern std::vector<std::unique_ptr<asm_symbol[]>> symbol_blocks;
 extern size_t symbol_count;
+
+inline asm_symbol *symbol_at(uint32_t index) { return &symbol_blocks[index / SYMBOL_BLOCK][index % SYMBOL_BLOCK]; }
+inline asm_symbol *emit_item::sym() const { return word >> 8 ? symbol_at((word >> 8) - 1) : nullptr; }
 extern section_state sections[3];
 extern section_index current_section;
 extern uint32_t location;
@@ -327,7 +368,7 @@ template <class T> struct name_table {
 };
 
 // Lexer
-void reader_init(std::string source);
+void reader_init(FILE *source);
 void lexer_reset();
 void next_token();
 void push_back_token(const asm_token &t);
@@ -354,7 +395,7 @@ void add_brnch(uint32_t opcode_item, uint32_t loc);
 void optimise_branches();
 
 // Object writer
-std::string write_object();
+void write_object(FILE *object_file);
 
 // Whole run: returns the exit status.
 int run(int argc, char **argv);

@@ -10,6 +10,16 @@ namespace tesk {
 namespace {
 
 std::string out;
+FILE *object = nullptr;
+constexpr size_t FLUSH_AT = 1 << 16;
+
+// Hands what has been built to the object file, so that the module is never
+// held whole in memory.
+void flush_out() {
+    if (out.empty()) return;
+    if (fwrite(out.data(), 1, out.size(), object) != out.size()) asm_fatal(0, "trouble writing object file");
+    out.clear();
+}
 
 void directive(uint8_t code) {
     out += char(sroff::ESCAPE);
@@ -40,7 +50,7 @@ int16_t section_id_of(const asm_symbol *s) {
 }
 
 std::string_view written_name(const asm_symbol &s) {
-    std::string_view n = s.name;
+    std::string_view n = s.name();
     if (settings.short_names && n.size() > 8) n = n.substr(0, 8);
     return n;
 }
@@ -52,7 +62,7 @@ std::string_view written_name(const asm_symbol &s) {
 // module with many labels of its own still holds 1,498 external references.
 bool externals_need_own_ids(int first_id) {
     auto step = [](const asm_symbol &s) -> uint64_t {
-        size_t len = s.name.size();
+        size_t len = s.name_len;
         return (!settings.short_names && len > 8) ? (len + 7) / 8 : 1;
     };
     uint64_t id = uint64_t(first_id), last_external = 0;
@@ -74,7 +84,7 @@ void write_symbols() {
         if (!(s.flags & sf_used)) return;
         if (!is_defined(&s)) s.out_class = oc_external;
         else if (s.flags & sf_global) s.out_class = oc_global;
-        else if (!(settings.local_level <= 1 && !s.name.empty() && s.name[0] == 'L')) s.out_class = oc_local;
+        else if (!(settings.local_level <= 1 && s.name_len && s.name_ptr[0] == 'L')) s.out_class = oc_local;
     });
     const int first_id = settings.short_names ? 1 : 2;
     const bool own_ids = externals_need_own_ids(first_id);
@@ -86,7 +96,7 @@ void write_symbols() {
             if (s.out_class != cls) return;
             if (cls == oc_external && id > sroff::MAX_SYMBOL_ID) asm_fatal(0, "too many symbols for the object module");
             s.id = int16_t(id);
-            size_t len = s.name.size();
+            size_t len = s.name_len;
             id += (!settings.short_names && len > 8 && !(cls == oc_external && own_ids)) ? int((len + 7) / 8) : 1;
             if (id > 0x7fff) id = 0x7fff;
             if (s.flags == sf_used || s.flags == (sf_used | sf_global)) {
@@ -158,19 +168,24 @@ void write_section(section_index sec, int16_t id) {
     be::append16(out, uint16_t(id));
     uint32_t loc = 0;
     uint32_t insn_loc = 0;
-    for (const emit_item &it : sections[sec].items) {
-        if (it.kind == ik_fill) {
+    const item_store &items = sections[sec].items;
+    for (size_t i = 0, n = items.size(); i < n; ++i) {
+        const emit_item &it = items[i];
+        const uint8_t kind = it.kind(), bits = it.bits();
+        const asm_symbol *it_sym = it.sym();
+        if (out.size() >= FLUSH_AT) flush_out();
+        if (kind == ik_fill) {
             out.append(size_t(uint32_t(it.value)), '\0');
             loc += uint32_t(it.value);
             continue;
         }
-        if (it.kind == ik_opword) insn_loc = loc;
-        int bytes = it.bits / 8;
+        if (kind == ik_opword) insn_loc = loc;
+        int bytes = bits / 8;
         uint32_t value = uint32_t(it.value);
         bool absolute = true;
         int16_t ref_id = 0;
         difference_ref diff{0, 0, {}, {}};
-        switch (it.kind) {
+        switch (kind) {
         case ik_symdiff: {
             diff = resolve_difference(symdiffs[size_t(it.value)]);
             value = diff.constant;
@@ -178,8 +193,8 @@ void write_section(section_index sec, int16_t id) {
             break;
         }
         case ik_data:
-            if (it.sym) {
-                const asm_symbol *s = it.sym;
+            if (it_sym) {
+                const asm_symbol *s = it_sym;
                 value += uint32_t(s->value);
                 if (s->flags & sf_equate) {
                 } else if (s->flags & sf_section_bits) {
@@ -194,9 +209,9 @@ void write_section(section_index sec, int16_t id) {
             break;
         case ik_pcrel: {
             const uint16_t own = sec == sec_text ? sf_text : sf_data;
-            if (it.sym && !(it.sym->flags & own)) asm_report(0, "illegal pc-relative reference");
-            int64_t disp = int64_t(it.value) + (it.sym ? symbol_value(it.sym) : 0) - int64_t(insn_loc + it.pc_base);
-            int64_t lim = it.bits == 8 ? 128 : 32768;
+            if (it_sym && !(it_sym->flags & own)) asm_report(0, "illegal pc-relative reference");
+            int64_t disp = int64_t(it.value) + (it_sym ? symbol_value(it_sym) : 0) - int64_t(insn_loc + it.pc_base());
+            int64_t lim = bits == 8 ? 128 : 32768;
             if (disp < -lim || disp >= lim) asm_report(0, "pc-relative displacement out of range");
             value = uint32_t(disp);
             break;
@@ -206,12 +221,12 @@ void write_section(section_index sec, int16_t id) {
         }
         if ((bytes == 2 || bytes == 4) && (loc & 1)) asm_fatal(0, "relocation alignment error");
         // A byte can hold a difference (never relocated) but no address.
-        if (bytes == 1 && ((!absolute && !diff.count) || (it.kind == ik_opword && (loc & 1))))
+        if (bytes == 1 && ((!absolute && !diff.count) || (kind == ik_opword && (loc & 1))))
             asm_fatal(0, "bytes not separately relocatable");
         if (absolute) {
             data_value(value, bytes);
         } else if (diff.count) {
-            write_difference(diff, bytes, it.pc_base != 0);
+            write_difference(diff, bytes, it.pc_base() != 0);
         } else if (bytes) {
             directive(sroff::D_XREF);
             be::append32(out, value);
@@ -229,9 +244,11 @@ uint32_t rounded(uint32_t size) { return size + (size & 1); }
 
 } // namespace
 
-// Builds the whole module; the caller writes it to the object file.
-std::string write_object() {
+// Writes the whole module to the object file.
+void write_object(FILE *object_file) {
+    object = object_file;
     out.clear();
+    out.reserve(FLUSH_AT + 1024);
     directive(sroff::D_SOURCE);
     put_string(settings.object_name);
     static const struct { int16_t id; const char *name; } names[] = {
@@ -251,7 +268,9 @@ std::string write_object() {
         be::append32(out, rounded(sections[sec_bss].location));
     }
     directive(sroff::D_END);
-    return std::move(out);
+    // Nothing of a module that failed reaches the file from here on.
+    if (!failed) flush_out();
+    out = std::string();
 }
 
 } // namespace tesk

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,8 +70,64 @@ struct link_settings {
     int object_count = 0;                    // object names (not "-l" libraries)
 };
 
+// A list that grows in blocks: nothing already in it is ever moved or
+// copied again, and no spare half of a doubled array is taken.
+template <class T, size_t BLOCK = 4096> class block_list {
+public:
+    size_t size() const { return count_; }
+    T &operator[](size_t i) { return blocks_[i / BLOCK][i % BLOCK]; }
+    const T &operator[](size_t i) const { return blocks_[i / BLOCK][i % BLOCK]; }
+    void push_back(const T &v) {
+        if (count_ % BLOCK == 0) blocks_.push_back(std::make_unique_for_overwrite<T[]>(BLOCK));
+        blocks_.back()[count_ % BLOCK] = v;
+        ++count_;
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    size_t count_ = 0;
+};
+
+// The bytes of a section while it is read: pages of 64 KB that never move,
+// gaps left by OFFSET read as zero.
+class byte_pages {
+public:
+    size_t size() const { return size_; }
+    void put(size_t at, uint8_t b) {
+        if (at == size_ && size_ % PAGE) {   // the common case: the next byte of a page
+            pages_.back()[size_ % PAGE] = b;
+            ++size_;
+            return;
+        }
+        if (at >= size_) grow_to(at + 1);
+        pages_[at / PAGE][at % PAGE] = b;
+    }
+    // Lengthens to n bytes, the new ones zero.
+    void grow_to(size_t n) {
+        while (size_ < n) {
+            size_t page = size_ / PAGE, off = size_ % PAGE;
+            if (page == pages_.size()) pages_.push_back(std::make_unique_for_overwrite<uint8_t[]>(PAGE));
+            size_t k = std::min(PAGE - off, n - size_);
+            memset(&pages_[page][off], 0, k);
+            size_ += k;
+        }
+    }
+    // Copies the bytes out and lets the pages go.
+    void move_to(uint8_t *dst) {
+        for (size_t done = 0, i = 0; done < size_; ++i, done += PAGE) memcpy(dst + done, pages_[i].get(), std::min(PAGE, size_ - done));
+        pages_.clear();
+        size_ = 0;
+    }
+
+private:
+    static constexpr size_t PAGE = 1 << 16;
+    std::vector<std::unique_ptr<uint8_t[]>> pages_;
+    size_t size_ = 0;
+};
+
 struct module_rec {
     std::string name;
+    uint32_t file_index = 0;   // the file it was read from (index into file_names)
 };
 
 struct link_section;
@@ -80,30 +138,30 @@ enum operand_kind : uint8_t { OPK_SYMBOL, OPK_SECTION, OPK_SELF };
 struct xref_operand {
     uint8_t op;          // '+' or '-'
     operand_kind kind;
-    void *target;        // link_symbol* or link_section*; null for OPK_SELF
+    uint32_t target;     // index into symbols_by_index or section_store; 0 for OPK_SELF
 };
 
 // A field whose value is computed once every input is read.
-struct xref_rec {
+struct xref_rec {   // 24 bytes
     uint32_t offset;     // of the field within its section
     uint32_t constant;   // already adjusted by section module bases
     uint8_t trunc;       // truncation byte
     uint8_t operand_count;
     uint32_t first_operand; // index into xref_operands
-    uint32_t file_index;    // where the XREF was read, for error positions
-    uint32_t module_index;  // the module that holds it (index into modules)
-    uint64_t file_position;
+    uint32_t module_index;  // the module that holds it (index into modules), and so its file
+    uint32_t file_position; // where in that file the XREF was read, for error positions
 };
 
 struct link_section {
     std::string name;                 // upper case, at most 39 characters
+    uint32_t index = 0;               // in section_store
     int order_key = -1;               // -1 code-like, -2 DATA, -3 BSS/UDATA
     uint64_t start = 0;               // offset from the program start (set by layout)
     uint64_t length = 0;              // sum of all modules' parts
     uint64_t module_base = 0;         // length before the module being read
     bool touched = false;             // opened by the module being read
-    std::vector<uint8_t> contents;    // bytes stored so far; the rest are zero
-    std::vector<xref_rec> refs;       // in reading order
+    byte_pages contents;              // bytes stored so far; the rest are zero
+    block_list<xref_rec, 1024> refs;  // in reading order
     module_rec *first_module = nullptr;
 };
 
@@ -111,6 +169,7 @@ enum symbol_flags : uint8_t { SYM_DEFINED = 1, SYM_REFERENCED = 2 };
 
 struct link_symbol {
     std::string name;                 // upper case, at most 39 characters
+    uint32_t index = 0;               // in symbols_by_index
     uint32_t value = 0;               // offset within its section, or absolute
     link_section *section = nullptr;  // none for an absolute symbol
     module_rec *module = nullptr;     // defining module
@@ -132,13 +191,15 @@ struct sroff_item {
     int16_t op_ids[10] = {};
 };
 
-// The file being read, through a buffer of 1024 bytes. While a library
+// The file being read, through a buffer of 64 KB. While a library
 // module is examined every byte read is also kept in the library buffer;
 // a needed module is then read again from there before the file goes on.
 struct input_file {
     std::string name;            // as given
-    FILE *fp = nullptr;
-    uint8_t buf[1024];
+    int fd = -1;
+    uint64_t size = 0;           // from fstat: reading stops there without asking again
+    uint64_t read_so_far = 0;
+    uint8_t *buf = nullptr;      // input_buffer
     size_t buf_pos = 0, buf_len = 0;
     uint64_t position = 0;       // offset in the file of the next byte to be read
     bool recording = false;
@@ -157,17 +218,20 @@ extern uint64_t library_used;         // bytes of the module being examined
 extern uint64_t library_high_water;
 
 extern std::map<std::string, link_symbol> symbols;   // ordered by name
+extern std::vector<link_symbol *> symbols_by_index;  // in order of creation
 extern std::vector<link_section *> section_lists[3]; // keys -1, -2, -3
 extern std::vector<std::unique_ptr<link_section>> section_store;
 extern std::unordered_map<std::string, link_section *> sections_by_name;
 extern std::vector<std::unique_ptr<module_rec>> modules;
-extern std::vector<xref_operand> xref_operands;
+extern block_list<xref_operand> xref_operands;
 extern std::vector<std::string> file_names;          // every file opened, in order
 extern input_file *current_file;
 extern uint64_t total_length;                         // sum of all section lengths
 extern uint64_t image_length;
 extern uint64_t reloc_table_length;
 
+extern bool output_exists;                    // the executable's name exists before the link
+extern std::pair<uint64_t, uint64_t> output_identity;   // its device and inode then
 extern int undefined_count;
 extern int multiply_defined_count;
 extern int range_error_count;

@@ -30,7 +30,7 @@ uint64_t first_start_of(int key, bool *found) {
 // the load address) rather than a number: all but absolute symbols.
 bool is_address(const xref_operand &op) {
     if (op.kind != OPK_SYMBOL) return true;
-    const link_symbol *sym = static_cast<const link_symbol *>(op.target);
+    const link_symbol *sym = symbols_by_index[op.target];
     return !(sym->flags & SYM_DEFINED) || sym->section;
 }
 
@@ -38,12 +38,12 @@ bool is_address(const xref_operand &op) {
 uint32_t operand_value(const xref_operand &op, uint32_t position) {
     switch (op.kind) {
     case OPK_SYMBOL: {
-        const link_symbol *sym = static_cast<const link_symbol *>(op.target);
+        const link_symbol *sym = symbols_by_index[op.target];
         if (!(sym->flags & SYM_DEFINED)) return 0;
         if (!sym->section) return sym->value;
         return uint32_t(sym->section->start + sym->value);
     }
-    case OPK_SECTION: return uint32_t(static_cast<const link_section *>(op.target)->start);
+    case OPK_SECTION: return uint32_t(section_store[op.target]->start);
     case OPK_SELF: return position;
     }
     return 0;
@@ -57,7 +57,7 @@ void range_error(const char *kind, const xref_rec &r) {
 }
 
 [[noreturn]] void xref_error(int number, const xref_rec &r) {
-    link_error_at(number, file_names[r.file_index], r.file_position);
+    link_error_at(number, file_names[modules[r.module_index]->file_index], r.file_position);
 }
 
 // A relocated field gets the load address added as a long word when the
@@ -147,9 +147,8 @@ void layout_sections() {
     for (link_section *s : sections_in_order()) {
         s->start = pos;
         size_t n = s->contents.size();
-        if (n) memcpy(program_memory + pos, s->contents.data(), n);
+        s->contents.move_to(program_memory + pos);
         memset(program_memory + pos + n, 0, size_t(s->length - n));
-        std::vector<uint8_t>().swap(s->contents);
         pos += s->length;
     }
     image_length = pos;
@@ -162,10 +161,14 @@ void layout_sections() {
 // table stays valid when overlaid or offset parts put fields out of order.
 void resolve_references() {
     std::vector<uint32_t> relocated;
+    size_t fields = 0;
+    for (const link_section *sec : sections_in_order()) fields += sec->refs.size();
+    relocated.reserve(fields);
     for (link_section *sec : sections_in_order())
-        for (const xref_rec &r : sec->refs)
-            if (resolve_one(sec, r)) relocated.push_back(uint32_t(sec->start + r.offset));
-    std::sort(relocated.begin(), relocated.end());
+        for (size_t i = 0, n = sec->refs.size(); i < n; ++i)
+            if (resolve_one(sec, sec->refs[i])) relocated.push_back(uint32_t(sec->start + sec->refs[i].offset));
+    // Fields come in order unless overlaid or offset parts put them out of it.
+    if (!std::is_sorted(relocated.begin(), relocated.end())) std::sort(relocated.begin(), relocated.end());
     relocated.erase(std::unique(relocated.begin(), relocated.end()), relocated.end());
 
     uint64_t at = image_length;

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lunk {
 
@@ -35,11 +38,25 @@ uint64_t replay_base = 0;
 
 // ---- byte reading ----
 
+constexpr size_t input_buffer_size = 65536;
+uint8_t input_buffer[input_buffer_size];
+
+// Reads the next piece of the file; a file is read with as few calls as its
+// size allows (a module of a few KB with one).
 bool refill(input_file &f) {
-    if (!f.fp) return false;
-    f.buf_len = fread(f.buf, 1, sizeof f.buf, f.fp);
+    if (f.fd < 0 || f.read_so_far >= f.size) return false;
+    size_t want = size_t(std::min<uint64_t>(input_buffer_size, f.size - f.read_so_far));
+    ssize_t n;
+    do n = read(f.fd, f.buf, want);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        f.size = f.read_so_far;   // shorter than it was: it ends here
+        return false;
+    }
+    f.buf_len = size_t(n);
     f.buf_pos = 0;
-    return f.buf_len > 0;
+    f.read_so_far += uint64_t(n);
+    return true;
 }
 
 // Keeps a byte of the library module being examined, refusing to fill the
@@ -94,7 +111,11 @@ link_symbol *find_symbol(const std::string &name) {
 
 link_symbol *find_or_create_symbol(const std::string &name) {
     auto [it, created] = symbols.try_emplace(name);
-    if (created) it->second.name = name;
+    if (created) {
+        it->second.name = name;
+        it->second.index = uint32_t(symbols_by_index.size());
+        symbols_by_index.push_back(&it->second);
+    }
     return &it->second;
 }
 
@@ -110,6 +131,7 @@ link_section *create_section(const std::string &name) {
     sec->order_key = order_key(name);
     sec->first_module = current_module;
     link_section *p = sec.get();
+    p->index = uint32_t(section_store.size());
     section_store.push_back(std::move(sec));
     section_lists[-p->order_key - 1].push_back(p);
     sections_by_name[name] = p;
@@ -185,9 +207,8 @@ void handle_xref(const sroff_item &it) {
     r.trunc = it.trunc;
     r.operand_count = uint8_t(it.operand_count);
     r.first_operand = uint32_t(xref_operands.size());
-    r.file_index = uint32_t(file_names.size() - 1);
     r.module_index = uint32_t(modules.size() - 1);
-    r.file_position = input_position();
+    r.file_position = uint32_t(input_position());
     for (int i = 0; i < it.operand_count; ++i) {
         int id = it.op_ids[i];
         uint8_t op = it.ops[i];
@@ -195,7 +216,7 @@ void handle_xref(const sroff_item &it) {
             if (id > MAX_SYMBOL_ID) link_error(ERR_TABLE_OVERFLOW, 0, "XREF names");
             link_symbol *sym = symbol_for_id(id);
             sym->flags |= SYM_REFERENCED;
-            xref_operands.push_back({op, OPK_SYMBOL, sym});
+            xref_operands.push_back({op, OPK_SYMBOL, sym->index});
         } else if (id < 0) {
             if (id < MIN_SECTION_ID) link_error(ERR_TABLE_OVERFLOW, 0, "XREF names");
             link_section *sec = section_for_id(id, true);
@@ -203,9 +224,9 @@ void handle_xref(const sroff_item &it) {
             // constant carries this module's offset into the section.
             if (op == OP_PLUS) r.constant += uint32_t(sec->module_base);
             else r.constant -= uint32_t(sec->module_base);
-            xref_operands.push_back({op, OPK_SECTION, sec});
+            xref_operands.push_back({op, OPK_SECTION, sec->index});
         } else {
-            xref_operands.push_back({op, OPK_SELF, nullptr});
+            xref_operands.push_back({op, OPK_SELF, 0});
         }
     }
     uint64_t size = it.trunc & TRUNC_SIZE_MASK;
@@ -238,13 +259,7 @@ void open_section(int16_t s, bool common) {
 
 void store_byte(uint8_t b) {
     if (cur_loc >= cur_limit) link_error(ERR_PROGRAM_MEMORY);
-    std::vector<uint8_t> &c = cur_section->contents;
-    if (cur_loc < c.size()) {
-        c[cur_loc] = b;
-    } else {
-        if (cur_loc > c.size()) c.resize(cur_loc);
-        c.push_back(b);
-    }
+    cur_section->contents.put(size_t(cur_loc), b);
     if (++cur_loc > cur_hwm) cur_hwm = cur_loc;
 }
 
@@ -298,7 +313,7 @@ void end_module() {
 
 // Links one module whose SOURCE record has been read.
 void link_module(const std::string &name) {
-    modules.push_back(std::make_unique<module_rec>(module_rec{name}));
+    modules.push_back(std::make_unique<module_rec>(module_rec{name, uint32_t(file_names.size() - 1)}));
     current_module = modules.back().get();
     sroff_item it;
     read_directive(it, false);
@@ -348,16 +363,30 @@ bool examine_module() {
     return false;
 }
 
-// Only regular files are inputs: a directory cannot be read, and opening a
-// FIFO or a terminal would wait for a writer for ever.
+// Only regular files are inputs: a directory cannot be read, and a FIFO or a
+// terminal would wait for a writer for ever (so the open does not wait).
 bool is_regular(const std::string &path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-FILE *open_regular(const std::string &path) {
-    if (!is_regular(path)) return nullptr;
-    return fopen(path.c_str(), "rb");
+int open_regular(const std::string &path, uint64_t &size) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    // The executable must not be written over an input, under any name.
+    if (output_exists && output_identity == std::pair<uint64_t, uint64_t>(st.st_dev, st.st_ino)) {
+        fflush(stdout);
+        fprintf(stderr, "%s: output file '%s' is the input '%s'\n", program_name, settings.output_name.c_str(),
+                path.c_str());
+        exit(STATUS_FATAL);
+    }
+    size = uint64_t(st.st_size);
+    return fd;
 }
 
 } // namespace
@@ -469,8 +498,9 @@ std::string input_path(const std::string &name, bool searched) {
 void link_file(const std::string &name, bool library, bool startup) {
     input_file f;
     f.name = name;
-    f.fp = open_regular(input_path(name, library || startup));
-    if (!f.fp) {
+    f.fd = open_regular(input_path(name, library || startup), f.size);
+    f.buf = input_buffer;
+    if (f.fd < 0) {
         fprintf(stdout, "Cannot open binary file: '%s'\n", name.c_str());
         fflush(stdout);
         exit(STATUS_FATAL);
@@ -493,7 +523,7 @@ void link_file(const std::string &name, bool library, bool startup) {
             link_module(module_name);
         }
     }
-    fclose(f.fp);
+    close(f.fd);
     current_file = nullptr;
 }
 

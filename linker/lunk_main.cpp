@@ -26,16 +26,19 @@ uint64_t library_buffer_size = 0;
 uint64_t library_used = 0;
 uint64_t library_high_water = 0;
 std::map<std::string, link_symbol> symbols;
+std::vector<link_symbol *> symbols_by_index;
 std::vector<link_section *> section_lists[3];
 std::vector<std::unique_ptr<link_section>> section_store;
 std::unordered_map<std::string, link_section *> sections_by_name;
 std::vector<std::unique_ptr<module_rec>> modules;
-std::vector<xref_operand> xref_operands;
+block_list<xref_operand> xref_operands;
 std::vector<std::string> file_names;
 input_file *current_file = nullptr;
 uint64_t total_length = 0;
 uint64_t image_length = 0;
 uint64_t reloc_table_length = 0;
+bool output_exists = false;
+std::pair<uint64_t, uint64_t> output_identity;
 int undefined_count = 0;
 int multiply_defined_count = 0;
 int range_error_count = 0;
@@ -99,6 +102,8 @@ bool parse_size(const char *s, uint64_t &out) {
     return true;
 }
 
+std::vector<std::pair<uint64_t, uint64_t>> response_identities;
+
 // Puts the whitespace-separated words of a response file into the input
 // list as object files; they are not read as options.
 void read_response_file(const char *name) {
@@ -106,6 +111,7 @@ void read_response_file(const char *name) {
     struct stat st;
     if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) link_error(ERR_LINK_FILE);
     settings.response_files.push_back(name);
+    response_identities.push_back({uint64_t(st.st_dev), uint64_t(st.st_ino)});
     FILE *fp = fopen(name, "rb");
     if (!fp) link_error(ERR_LINK_FILE);
     std::string word;
@@ -315,7 +321,21 @@ int run_link(int argc, char **argv) {
         fprintf(stdout, "No files specified\n");
         return STATUS_NO_FILES;
     }
-    if (outputs_overlap_inputs()) return STATUS_FATAL;
+    // The executable is written after every input has been read, so each
+    // input is checked against it as it is opened; the map file is written
+    // from the start, so when it exists every input is checked first.
+    std::pair<dev_t, ino_t> id;
+    if (settings.write_executable && file_identity(settings.output_name, id)) {
+        output_exists = true;
+        output_identity = {uint64_t(id.first), uint64_t(id.second)};
+    }
+    if (settings.map_listing && outputs_overlap_inputs()) return STATUS_FATAL;
+    for (size_t i = 0; output_exists && i < response_identities.size(); ++i) {
+        if (response_identities[i] != output_identity) continue;
+        fprintf(stderr, "%s: output file '%s' is the input '%s'\n", program_name, settings.output_name.c_str(),
+                settings.response_files[i].c_str());
+        return STATUS_FATAL;
+    }
     if (settings.map_listing) {
         std::string map_name = settings.output_name + ".MAP";
         map_file = fopen(map_name.c_str(), "w");

@@ -2,7 +2,13 @@
 // object files named in a response file, then as one library searched in a
 // single pass, and prints the median time and the throughput.
 //
-// Usage: lunk_bench [path-to-lunk] [runs] [modules]
+// Then the same program against GNU ld: a generator writes 2,000 modules as
+// assembly twice, in tesk's syntax and in GNU as syntax; tesk and GNU as
+// assemble them, and lunk and m68k-linux-gnu-ld link them, in paired runs.
+// It prints the median CPU times and the median of the paired ratios, and
+// lunk's time for a tenth of the modules, to show the time grows linearly.
+//
+// Usage: lunk_bench [path-to-lunk] [runs] [modules] [path-to-tesk]
 #include "bigendian.h"
 #include "sroff.h"
 
@@ -15,6 +21,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -84,6 +91,124 @@ std::string make_crt() {
 }
 
 void write(const fs::path &p, const std::string &s) { std::ofstream(p, std::ios::binary) << s; }
+
+// Module i of the assembled program, in tesk's syntax: 30 instructions with
+// an address each (calls to the previous module, its own labels, the previous
+// module's table) and a table of words and addresses; module 0 refers to
+// nothing before it, so the first n modules make a whole program.
+std::string assembly_module(int i) {
+    std::string s, n = std::to_string(i), prev = std::to_string(i > 0 ? i - 1 : 0);
+    s += "\t.text\n\t.globl\t_f" + n + "\n_f" + n + ":\n";
+    for (int k = 0; k < 30; ++k) {
+        s += "\tmove.l\t#$" + std::to_string(100000 + k * 1234 + i) + ",d0\n\tadd.l\td1,d0\n";
+        if (k % 3 == 0) s += "\tjsr\t_f" + prev + "\n";
+        else if (k % 3 == 1) s += "\tlea\tL" + n + "_" + std::to_string(k) + ",a0\n";
+        else s += "\tmove.l\t_t" + prev + ",d2\n";
+        s += "L" + n + "_" + std::to_string(k) + ":\n";
+    }
+    s += "\trts\n\t.data\n\t.globl\t_t" + n + "\n_t" + n + ":\n";
+    for (int k = 0; k < 10; ++k)
+        s += "\t.dc.w\t" + std::to_string(k) + "\n\t.dc.l\t" + (k % 2 ? "_t" + prev : "_b" + n) + "\n";
+    s += "\t.bss\n\t.globl\t_b" + n + "\n_b" + n + ":\t.ds.b\t64\n";
+    return s;
+}
+
+// The same in GNU as syntax: "%" before registers, "0x" for "$".
+std::string gnu_syntax(const std::string &s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        bool word_start = i == 0 || !(isalnum(uint8_t(s[i - 1])) || s[i - 1] == '_' || s[i - 1] == '.');
+        if (c == '$') {
+            out += "0x";
+        } else if (word_start && (c == 'd' || c == 'a') && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '7' &&
+                   (i + 2 == s.size() || !isalnum(uint8_t(s[i + 2])))) {
+            out += '%';
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Runs a command (argv[0] looked up in PATH) in dir; returns its CPU time
+// (user + system, seconds); exits on failure.
+double cpu_run(const fs::path &dir, const std::vector<std::string> &args) {
+    std::vector<char *> cargv;
+    for (const auto &a : args) cargv.push_back(const_cast<char *>(a.c_str()));
+    cargv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+    std::string qllib = "QLLIB=" + dir.string() + "/";
+    std::string path = std::string("PATH=") + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
+    char *envp[] = {qllib.data(), path.data(), nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, cargv[0], &fa, nullptr, cargv.data(), envp) != 0) {
+        fprintf(stderr, "cannot run %s\n", cargv[0]);
+        exit(1);
+    }
+    posix_spawn_file_actions_destroy(&fa);
+    int status = 0;
+    struct rusage ru {};
+    wait4(pid, &status, 0, &ru);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        fprintf(stderr, "%s failed with status %d\n", cargv[0], status);
+        exit(1);
+    }
+    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+double median_of(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Assembles n modules (and a start-up module) with tesk and GNU as, then
+// links them with lunk and GNU ld in paired runs.
+void against_gnu_ld(const std::string &lunk, const std::string &tesk, int n, int runs) {
+    fs::path dir = fs::temp_directory_path() / ("lunk_bench_gnu_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    write(dir / "crt.s", "\t.text\n\t.globl\tstart\nstart:\tjsr\t_f0\n\trts\n");
+    write(dir / "gcrt.s", "\t.text\n\t.globl\t_start\n_start:\tjsr\t_f0\n\trts\n");
+    write(dir / "libc.a", "");
+    cpu_run(dir, {tesk, "crt.s", "-o", "crt.o"});
+    cpu_run(dir, {"m68k-linux-gnu-as", "-m68000", "-o", "gcrt.eo", "gcrt.s"});
+    std::string list;
+    std::vector<std::string> ld_args{"m68k-linux-gnu-ld", "-o", "gprog", "gcrt.eo"};
+    for (int i = 0; i < n; ++i) {
+        std::string m = "m" + std::to_string(i);
+        std::string src = assembly_module(i);
+        write(dir / (m + ".s"), src);
+        write(dir / (m + "_gnu.s"), gnu_syntax(src));
+        cpu_run(dir, {tesk, m + ".s", "-o", m + ".o"});
+        cpu_run(dir, {"m68k-linux-gnu-as", "-m68000", "-o", m + ".eo", m + "_gnu.s"});
+        list += m + ".o\n";
+        ld_args.push_back(m + ".eo");
+        if (i + 1 == n / 10) write(dir / "tenth.lst", list);
+    }
+    write(dir / "all.lst", list);
+    std::vector<double> ours, gnu, ratios, tenth;
+    for (int r = 0; r < runs; ++r) {
+        double a = cpu_run(dir, {lunk, "-Oprog", "@all.lst"});
+        double b = cpu_run(dir, ld_args);
+        ours.push_back(a);
+        gnu.push_back(b);
+        ratios.push_back(b / std::max(a, 1e-4));
+        tenth.push_back(cpu_run(dir, {lunk, "-Oprog_tenth", "@tenth.lst"}));
+    }
+    printf("%d assembled modules (%ju bytes of executable): lunk %6.1f ms, GNU ld %6.1f ms CPU, "
+           "GNU ld / lunk %5.2f (paired median)\n",
+           n, uintmax_t(fs::file_size(dir / "prog")), median_of(ours) * 1e3, median_of(gnu) * 1e3, median_of(ratios));
+    printf("lunk on %d modules %6.1f ms: ten times the modules take %.2f times the time\n", n / 10,
+           median_of(tenth) * 1e3, median_of(ours) / std::max(median_of(tenth), 1e-4));
+    fflush(stdout);
+    if (!getenv("LUNK_BENCH_KEEP")) fs::remove_all(dir);
+    else printf("modules and executables kept in %s\n", dir.c_str());
+}
 
 double run_once(const std::string &lunk, const fs::path &dir, const std::vector<std::string> &args) {
     std::vector<std::string> argv{lunk};
@@ -161,5 +286,8 @@ int main(int argc, char **argv) {
     measure("objects, map + symbols:", lunk, dir, {"-MS", "@objects.lst", "-BUFP16777216"}, bytes, runs);
 
     fs::remove_all(dir);
+
+    std::string tesk = argc > 4 ? argv[4] : TESK_BIN;
+    against_gnu_ld(lunk, fs::absolute(tesk).string(), module_count, runs);
     return 0;
 }
