@@ -51,16 +51,16 @@ const option_entry option_table[] = {
     {"bufp", ld_third},        {"CRF", ld_third},         {"C", to_cpp},
     {"crf", ld_third},         {"c", assemble_only},      {"DEBUG", debug},
     {"DRLL_LIBS", drll},       {"D", to_cpp_join},        {"debug", debug},
-    {"d", to_cpp},             {"error", to_vonk},        {"extern", to_vonk},
-    {"E", preprocess_only},    {"fpu", unsupported},      {"frame", to_vonk},
+    {"d", to_cpp},             {"error", to_vonk},        {"extern", not_for_vonk},
+    {"E", preprocess_only},    {"fpu", unsupported},      {"frame", not_for_vonk},
     {"GWASS", unsupported},    {"gwass", unsupported},    {"g", to_vonk},
     {"H", ignored},            {"h", ignored},            {"I", to_cpp_join},
-    {"icode", to_vonk},        {"i", to_cpp_join},        {"L", ld_dir},
-    {"lattice", to_vonk},      {"list", to_vonk},         {"l", ld_second},
+    {"icode", not_for_vonk},        {"i", to_cpp_join},        {"L", ld_dir},
+    {"lattice", to_vonk},      {"list", not_for_vonk},         {"l", ld_second},
     {"MM", to_cpp},            {"M", to_cpp},             {"maxerr", to_vonk},
-    {"m", ld_third},           {"N", to_asm},             {"noformat", to_vonk},
-    {"noopt", to_vonk},        {"nopeep", to_vonk},       {"noreg", to_vonk},
-    {"nostdinc", to_cpp},      {"nostackopt", ignored},   {"nowarn", to_vonk},
+    {"m", ld_third},           {"N", to_asm},             {"noformat", vonk_off},
+    {"noopt", vonk_off},        {"nopeep", vonk_off},       {"noreg", vonk_off},
+    {"nostdinc", to_cpp},      {"nostackopt", ignored},   {"nowarn", vonk_off},
     {"O", to_vonk},            {"o", ld_third_join},      {"P", to_cpp},
     {"pedantic", to_cpp},      {"peep", to_vonk},         {"p", preprocess_only},
     {"opt", to_vonk},          {"QMAC", unsupported},     {"qmac", unsupported},
@@ -69,7 +69,7 @@ const option_entry option_table[] = {
     {"SYM", ld_third},         {"S", compile_only},       {"stackcheck", to_vonk},
     {"stackopt", to_vonk},     {"sym", ld_third},         {"s", ld_third_join},
     {"TMP", tmp_all},          {"TRAD", trad},            {"tmp", tmp},
-    {"trace", to_vonk},        {"trad", trad},            {"trigraphs", to_cpp},
+    {"trace", not_for_vonk},        {"trad", trad},            {"trigraphs", to_cpp},
     {"UNPROTO", ignored},      {"U", to_cpp},             {"uchar", uchar},
     {"undef", to_cpp},         {"unproto", ignored},      {"u", ignored},
     {"v", verbose_fwd},        {"V", verbose},            {"warn", to_vonk},
@@ -162,6 +162,13 @@ void apply_option(const option_entry &e, const std::vector<std::string> &args, s
         else add_option(phase_cpp, arg);
         break;
     case to_vonk: add_option(phase_vonk, arg); break;
+    case vonk_off:
+        // vonk spells these as settings: "-noopt" is "-opt=no".
+        add_option(phase_vonk, arg == "-nowarn" ? std::string("-warn=0") : "-" + arg.substr(3) + "=no");
+        break;
+    case not_for_vonk:
+        fprintf(stderr, "option '%s' not supported by the compiler - ignored\n", arg.c_str());
+        break;
     case q_to_vonk:
         follow_type_option(arg.substr(2));
         add_option(phase_vonk, "-" + arg.substr(2));

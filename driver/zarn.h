@@ -48,6 +48,8 @@ enum class option_action {
     to_cpp,          // word to the preprocessor
     to_cpp_join,     // same; joined with the next argument when alone
     to_vonk,         // word to the compiler
+    vonk_off,        // "-noX": the compiler's "-X=no" ("-nowarn": "-warn=0")
+    not_for_vonk,    // a compiler word vonk has no setting for: reported, dropped
     q_to_vonk,       // "-Qxyz" gives "-xyz" to the compiler
     trad,            // traditional C
     uchar,           // unsigned plain char

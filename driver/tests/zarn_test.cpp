@@ -340,8 +340,14 @@ TEST_F(Zarn, OptionsReachTheirPhases) {
         {{"-Llib", "-L/q/", "-Lc:\\ql\\", "-L"},
          {"pelk x.c $T/x.i", "vonk $T/x.i $T/x.s", "tesk $T/x.s $T/x.o", "lunk $T/x.o -Llib/ -L/q/ -Lc:\\ql\\ -L"}},
         {{"-A", "-N", "-g", "-O", "-error=2", "-maxerr=9", "-stackcheck", "-noopt"},
-         {"pelk x.c $T/x.i", "vonk $T/x.i $T/x.s -g -O -error=2 -maxerr=9 -stackcheck -noopt", "tesk $T/x.s $T/x.o -A -N",
+         {"pelk x.c $T/x.i", "vonk $T/x.i $T/x.s -g -O -error=2 -maxerr=9 -stackcheck -opt=no", "tesk $T/x.s $T/x.o -A -N",
           "lunk $T/x.o"}},
+        // The "-no" forms reach the compiler as its own settings.
+        {{"-noformat", "-nopeep", "-noreg", "-nowarn"},
+         {"pelk x.c $T/x.i", "vonk $T/x.i $T/x.s -format=no -peep=no -reg=no -warn=0", "tesk $T/x.s $T/x.o", "lunk $T/x.o"}},
+        // Compiler words vonk has no setting for are dropped (with a message).
+        {{"-list", "-trace", "-extern", "-frame", "-icode"},
+         {"pelk x.c $T/x.i", "vonk $T/x.i $T/x.s", "tesk $T/x.s $T/x.o", "lunk $T/x.o"}},
         {{"-I", "inc", "-Iinc2", "-i", "dir", "-C", "-dM", "-MM", "-nostdinc", "-P", "-pedantic", "-undef",
           "-Ufoo", "-trigraphs"},
          {"pelk x.c $T/x.i -Iinc -Iinc2 -idir -C -dM -MM -nostdinc -P -pedantic -undef -Ufoo -trigraphs",
