@@ -95,16 +95,14 @@ TEST(VonkFiles, UnknownOptionEndsTheRun)
 }
 
 // A write that fails (here: a file size limit of 0 with SIGXFSZ ignored)
-// leaves no partial output behind and ends with status 1. The test needs a
-// source that produces assembly; without code generation there is none.
+// leaves no partial output behind and ends with status 1.
 TEST(VonkFiles, FailedWriteRemovesTheOutput)
 {
     qltest::temp_dir dir;
     qltest::write_file(dir / "p.i", "int x = 1;\nint f(int a) { return a + x; }\n");
     qltest::run_result plain = run_vonk({"p.i", "probe.s"}, dir.path);
     ASSERT_EQ(plain.status, 0) << plain.err;
-    if (qltest::read_file(dir / "probe.s").empty())
-        GTEST_SKIP() << "vonk writes no assembly for this source yet";
+    ASSERT_FALSE(qltest::read_file(dir / "probe.s").empty());
     qltest::run_options opt;
     opt.cwd = dir.path;
     opt.unset_env = {"VONK"};

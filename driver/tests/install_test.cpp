@@ -53,6 +53,19 @@ TEST_F(InstalledTree, AssemblyProgramLinksAndRuns) {
     EXPECT_EQ(run.out, "hello from the QL\n");
 }
 
+// The README's C example, compiled, linked and run by the installed tree.
+TEST_F(InstalledTree, CProgramCompilesLinksAndRuns) {
+    if (!qltest::have_program("cpp") || !file_exists(prefix / "bin/qlrun"))
+        GTEST_SKIP() << "no cpp or qlrun";
+    write_file(work / "hello.c", read_file(std::string(QL_SOURCE_DIR) + "/examples/hello.c"));
+    auto r = installed("zarn", {"-o", "hello_c", "hello.c"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(file_exists(work / "hello.s"));
+    auto run = installed("qlrun", {"hello_c"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "hello, QL\nfib(20) = 6765\n");
+}
+
 TEST_F(InstalledTree, IncludeDirectoryIsTheInstalledOne) {
     if (!qltest::have_program("cpp"))
         GTEST_SKIP() << "no cpp";
