@@ -34,6 +34,8 @@ extern FILE __iob[3];
 #define stdout (&__iob[1])
 #define stderr (&__iob[2])
 int fflush(FILE *f);
+int setvbuf(FILE *f, char *buf, int mode, size_t size);
+void setbuf(FILE *f, char *buf);
 int fputc(int c, FILE *f);
 int putc(int c, FILE *f);
 int putchar(int c);
