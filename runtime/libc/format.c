@@ -2,6 +2,7 @@
 #include <stdarg.h>
 #include <string.h>
 #include "format.h"
+#include "fltcvt.h"
 
 /* Passes n bytes to the sink: into the caller's string, or through a small
    buffer to the stream. */
@@ -40,9 +41,41 @@ static void pad(struct __sink *k, char c, long n)
         emit(k, run, n);
 }
 
+/* One floating conversion: sign, digits, zeros, exponent, padded to width
+   (with zeros only for a number, not for inf or nan). */
+static void float_conv(struct __sink *k, int c, int size, int prec, long width, int minus,
+                       int plus, int space, int alt, int zero, va_list *ap)
+{
+    struct __flt fl;
+    double v;
+    char sign;
+    long len, tl, nsign = 1;
+    if (size == 'L')
+        v = (double)va_arg(*ap, long double);
+    else
+        v = va_arg(*ap, double);
+    __fltcvt(v, c, prec, alt, &fl);
+    sign = fl.neg ? '-' : plus ? '+' : space ? ' ' : 0;
+    if (!sign)
+        nsign = 0;
+    len = (long)strlen(fl.head);
+    tl = (long)strlen(fl.tail);
+    width -= nsign + len + fl.zeros + tl;
+    if (!minus && !(zero && fl.head[0] >= '0' && fl.head[0] <= '9'))
+        pad(k, ' ', width);
+    emit(k, &sign, nsign);
+    if (!minus && zero && fl.head[0] >= '0' && fl.head[0] <= '9')
+        pad(k, '0', width);
+    emit(k, fl.head, len);
+    pad(k, '0', fl.zeros);
+    emit(k, fl.tail, tl);
+    if (minus)
+        pad(k, ' ', width);
+}
+
 /* Formats the arguments by fmt into the sink; returns the count of bytes,
-   or -1 when writing to a stream failed. Integer, character, string and
-   pointer conversions with every flag, width, precision and size. */
+   or -1 when writing to a stream failed. Every C89 conversion, flag, width,
+   precision and size. */
 long __format(struct __sink *k, const char *fmt, va_list ap)
 {
     static const char lower[] = "0123456789abcdef", upper[] = "0123456789ABCDEF";
@@ -190,6 +223,13 @@ long __format(struct __sink *k, const char *fmt, va_list ap)
             emit(k, s, len);
             if (minus)
                 pad(k, ' ', width);
+            break;
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'g':
+        case 'G':
+            float_conv(k, c, size, prec, width, minus, plus, space, alt, zero, &ap);
             break;
         case 'n':
             if (size == 'h')
