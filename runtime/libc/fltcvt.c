@@ -1,18 +1,54 @@
 #include <string.h>
 #include "fltcvt.h"
 
-/* Exact decimal digits of a double: the value is m * 2^e with an integer m
-   below 2^53, so m * 2^e (e >= 0) or m * 5^-e (e < 0, then scaled by
-   10^e) is an integer, built here in base-10000 limbs. Rounding works on
-   the exact digits, so halfway cases go to the even digit as the
-   host's IEEE conversions do. */
+/* Decimal digits of a double m * 2^e (m below 2^53). The integer part is
+   built exactly in base-10000 limbs; the fraction, f = -e bits, is kept as
+   a binary number that yields one digit each time it is multiplied by 10,
+   and only the digits the conversion needs are made, with one more digit
+   standing for whatever nonzero rest remains. Rounding then works on exact
+   digits, so halfway cases go to the even digit as the host's IEEE
+   conversions do. */
 
-#define LIMBS 200
-#define MAXDIG (LIMBS * 4)
+#define LIMBS 90
+#define MAXDIG 1120
+#define FRLIMBS 70
 
 static unsigned long limb[LIMBS];
 static int nlimbs;
 static char dig[MAXDIG + 2];
+static unsigned long fr[FRLIMBS];   /* the fraction, 16 bits a limb, lowest first */
+static int nfr, lowfr;
+
+/* Multiplies the fraction by 10 and returns the digit carried out. */
+static int frac_digit(void)
+{
+    unsigned long c = 0, t;
+    int i;
+    while (lowfr < nfr && fr[lowfr] == 0)
+        ++lowfr;
+    for (i = lowfr; i < nfr; ++i) {
+        t = (fr[i] << 3) + (fr[i] << 1) + c;
+        fr[i] = t & 0xFFFFUL;
+        c = t >> 16;
+    }
+    return (int)c;
+}
+
+/* Sets the fraction to the low f bits of m = hi * 2^32 + lo, aligned at the
+   top of its limbs. */
+static void set_fraction(unsigned long hi, unsigned long lo, int f)
+{
+    int b, pos, top = f < 53 ? f : 53;
+    nfr = (f + 15) / 16;
+    lowfr = 0;
+    for (b = 0; b < nfr; ++b)
+        fr[b] = 0;
+    for (b = 0; b < top; ++b)
+        if ((b < 32 ? lo >> b : hi >> (b - 32)) & 1) {
+            pos = b + nfr * 16 - f;
+            fr[pos / 16] |= 1UL << (pos % 16);
+        }
+}
 
 static void mul_small(unsigned long k)
 {
@@ -78,6 +114,49 @@ static int exact_digits(unsigned long hi, unsigned long lo, int e, int *point)
     if (n == 0)
         dig[n++] = '0';
     *point = n - frac;
+    return n;
+}
+
+/* Digits of m * 2^e into dig for a conversion that needs frac digits after
+   the point (sig 0) or sig significant digits, each plus one to round on;
+   returns their count and sets *point as exact_digits does. */
+static int some_digits(unsigned long hi, unsigned long lo, int e, int frac, int sig, int *point)
+{
+    int f = -e, n = 0, want, d;
+    unsigned long ihi = 0, ilo = 0;
+    if (e >= 0)
+        return exact_digits(hi, lo, e, point);
+    if (f < 32) {
+        ilo = (lo >> f) | (f ? hi << (32 - f) : 0);
+        ihi = hi >> f;
+    } else if (f < 53)
+        ilo = hi >> (f - 32);
+    *point = 0;
+    if (ihi || ilo)
+        n = exact_digits(ihi, ilo, 0, point);
+    set_fraction(hi, lo, f);
+    if (sig) {
+        want = n + sig + 1;
+        if (n == 0) {
+            while ((d = frac_digit()) == 0)
+                --*point;
+            dig[n++] = (char)('0' + d);
+        }
+    } else
+        want = n + frac + 1;
+    while (n < want && n < MAXDIG) {
+        while (lowfr < nfr && fr[lowfr] == 0)
+            ++lowfr;
+        if (lowfr == nfr)
+            break;
+        dig[n++] = (char)('0' + frac_digit());
+    }
+    while (lowfr < nfr && fr[lowfr] == 0)
+        ++lowfr;
+    if (lowfr < nfr)
+        dig[n++] = '1';     /* the rest, below the last digit kept */
+    if (n == 0)
+        dig[n++] = '0';
     return n;
 }
 
@@ -155,9 +234,14 @@ void __fltcvt(double v, int conv, int prec, int alt, struct __flt *out)
         hi |= 0x100000UL;
     if (prec < 0)
         prec = 6;
-    n = exact_digits(hi, lo, be - 1075, &point);
-    if (n == 1 && dig[0] == '0')
+    if (hi == 0 && lo == 0) {
+        dig[0] = '0';
+        n = 1;
         point = 1;
+    } else if (conv == 'f')
+        n = some_digits(hi, lo, be - 1075, prec, 0, &point);
+    else
+        n = some_digits(hi, lo, be - 1075, 0, conv == 'e' || conv == 'E' ? prec + 1 : prec ? prec : 1, &point);
     if (conv == 'g' || conv == 'G') {
         if (prec == 0)
             prec = 1;
