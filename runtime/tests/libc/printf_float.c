@@ -63,6 +63,8 @@ int main(void)
                         printf("%s %s %d\n", fmt, out, n);
                     }
                 }
+    for (i = 0; i < cheap; ++i)
+        printf("%Le %.3Lf %LG\n", (long double)v[i], (long double)v[i], (long double)v[i]);
     printf("[%.400f]\n[%.60e]\n[%#.0g] [%-+*.*G]\n", v[17], v[19], 100.0, 12, 4, 0.0001);
     return 0;
 }
