@@ -1,0 +1,5 @@
+#include <ctype.h>
+int (isalnum)(int c)
+{
+    return isalnum(c) != 0;
+}

@@ -1,0 +1,5 @@
+#include <ctype.h>
+int (isalpha)(int c)
+{
+    return isalpha(c) != 0;
+}

@@ -1,0 +1,5 @@
+#include <ctype.h>
+int (iscntrl)(int c)
+{
+    return iscntrl(c) != 0;
+}

@@ -1,0 +1,5 @@
+#include <ctype.h>
+int (isdigit)(int c)
+{
+    return isdigit(c) != 0;
+}

@@ -1,0 +1,5 @@
+#include <ctype.h>
+int (isgraph)(int c)
+{
+    return isgraph(c) != 0;
+}

@@ -1,0 +1,5 @@
+#include <ctype.h>
+int (islower)(int c)
+{
+    return islower(c) != 0;
+}

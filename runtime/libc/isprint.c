@@ -1,0 +1,5 @@
+#include <ctype.h>
+int (isprint)(int c)
+{
+    return isprint(c) != 0;
+}

@@ -1,0 +1,5 @@
+#include <ctype.h>
+int (ispunct)(int c)
+{
+    return ispunct(c) != 0;
+}

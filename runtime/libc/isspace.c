@@ -1,0 +1,5 @@
+#include <ctype.h>
+int (isspace)(int c)
+{
+    return isspace(c) != 0;
+}

@@ -1,0 +1,5 @@
+#include <ctype.h>
+int (isxdigit)(int c)
+{
+    return isxdigit(c) != 0;
+}

@@ -1,0 +1,5 @@
+#include <stdio.h>
+int puts(const char *s)
+{
+    return fputs(s, stdout) == EOF || fputc('\n', stdout) == EOF ? EOF : 0;
+}

@@ -1,0 +1,5 @@
+#include <ctype.h>
+int tolower(int c)
+{
+    return isupper(c) ? c - 'A' + 'a' : c;
+}

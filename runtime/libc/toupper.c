@@ -1,0 +1,5 @@
+#include <ctype.h>
+int toupper(int c)
+{
+    return islower(c) ? c - 'a' + 'A' : c;
+}
