@@ -3,7 +3,8 @@ cmake_minimum_required(VERSION 3.20)
 # doubled 16-bit index can reach. Runs of RUN consecutive cases share one
 # statement, so the code stays small while every table entry counts: run g
 # returns (g * 37 + 11) % 1000. The program checks a weighted sum over every
-# selector from -5 to CASES + 4 (misses give -1) against the sum computed here.
+# selector from -5 to CASES + 4 (misses give -1) against the sum computed here,
+# modulo 2^32.
 set(CASES 20000)
 set(RUN 100)
 math(EXPR groups "${CASES} / ${RUN}")
@@ -25,6 +26,8 @@ math(EXPR v16384 "(16384 / ${RUN} * 37 + 11) % 1000")
 # the misses: -1 times each selector outside 0 .. CASES - 1
 math(EXPR hi "${CASES} + 4")
 math(EXPR sum "${sum} - (-5 - 4 - 3 - 2 - 1) - (${CASES} * 5 + 10)")
+# The target's long has 32 bits: the program sums modulo 2^32.
+math(EXPR sum "${sum} % 4294967296")
 file(WRITE ${OUT}.tmp "/* Generated: a switch of ${CASES} dense cases. */
 #include \"qlprint.h\"
 
@@ -38,11 +41,11 @@ ${body}    default:
 
 int main(void)
 {
-    long sum = 0;
+    unsigned long sum = 0;
     int i;
     for (i = -5; i <= ${hi}; ++i)
-        sum += (long)i * pick(i);
-    expect(\"weighted sum\", sum, ${sum}L);
+        sum += (unsigned long)i * (unsigned long)pick(i);
+    expect_hex(\"weighted sum\", sum, ${sum}UL);
     expect(\"first\", pick(0), 11);
     expect(\"16384\", pick(16384), ${v16384});
     expect(\"last\", pick(${CASES} - 1), ${v});
