@@ -200,6 +200,23 @@ TEST_F(CodegenExpr, ChainedStructureAssignmentRuns)
     }
 }
 
+// An array reached through a pointer to it, that pointer kept in memory or in
+// a register: the array starts where the pointer points.
+TEST_F(CodegenExpr, ArrayThroughPointerToArrayRuns)
+{
+    const char *program =
+        "long grid[5][7];\n"
+        "int main(void) { long (*rowp)[7]; int i;\n"
+        "  for (i = 0; i < 35; ++i) grid[i / 7][i % 7] = i;\n"
+        "  rowp = grid + 2;\n"
+        "  return (int)((*rowp)[5] * 4 + (*rowp)[1] + sizeof *rowp); }\n";
+    for (auto options : {std::vector<std::string>{}, std::vector<std::string>{"-reg=no"}}) {
+        auto r = run_program(program, options);
+        // 19 * 4 + 15 + 28
+        EXPECT_EQ(r.status, 119) << r.out << r.err;
+    }
+}
+
 // Comparing structures and casting to an array are errors of the source,
 // reported where they are parsed, never internal errors of the generator.
 TEST_F(CodegenExpr, StructureCompareAndArrayCastAreErrors)
