@@ -209,11 +209,11 @@ TEST_F(CodegenExpr, ArrayThroughPointerToArrayRuns)
         "int main(void) { long (*rowp)[7]; int i;\n"
         "  for (i = 0; i < 35; ++i) grid[i / 7][i % 7] = i;\n"
         "  rowp = grid + 2;\n"
-        "  return (int)((*rowp)[5] * 4 + (*rowp)[1] + sizeof *rowp); }\n";
+        "  return (int)((*rowp)[5] * 4 + (*rowp)[1] + sizeof *rowp + rowp[1][1] * 2 + (*(rowp + 2))[0] - 44); }\n";
     for (auto options : {std::vector<std::string>{}, std::vector<std::string>{"-reg=no"}}) {
         auto r = run_program(program, options);
-        // 19 * 4 + 15 + 28
-        EXPECT_EQ(r.status, 119) << r.out << r.err;
+        // 19 * 4 + 15 + 28 + 22 * 2 + 28 - 44
+        EXPECT_EQ(r.status, 147) << r.out << r.err;
     }
 }
 
