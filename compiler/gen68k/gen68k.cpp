@@ -1021,21 +1021,22 @@ operand *g_assign(expr_node *node, int flags)
     type_desc *t = left->type;
     if (is_struct_kind(t->kind) || is_array(t)) {
         int32_t size = t->size;
+        // The move advances both address temporaries by the size; when the
+        // value is wanted the source address is stepped back afterwards
+        // rather than kept in a third temporary, which could push the
+        // source register while it is still in use.
         operand *src = g_expr(right, legal_areg | legal_temp);
         operand *dst = g_expr(left, legal_areg | legal_temp);
-        operand *copy = src;
-        bool want = !(flags & legal_novalue);
-        if (want) {
-            copy = alloc_temp_areg();
-            restore_operand(src);
-            append_item(opc_movea, len_long, src, copy);
-        }
         restore_operand(dst);
-        restore_operand(copy);
-        block_move(copy, dst, size, t);
-        if (want)
-            freeop(copy);
+        restore_operand(src);
+        block_move(src, dst, size, t);
         freeop(dst);
+        if (!(flags & legal_novalue)) {
+            if (size <= 32767)
+                append_item(opc_lea, len_none, make_disp(src->reg, make_int_node(-size)), src);
+            else
+                append_item(opc_suba, len_long, make_immediate(size), src);
+        }
         return mk_legal(src, flags, type_void_ptr);
     }
     if (left->kind == nd_field)

@@ -234,6 +234,12 @@ expr_node *make_lvalue(expr_node *node, type_desc *type)
             int32_t size = size_unknown(type) ? -1 : type->size;
             node = make_node(nd_size, nullptr, nullptr, type);
             node->ival = size;
+        } else if (node->kind == nd_deref) {
+            // An array reached through a pointer (*p with p a pointer to an
+            // array): its address is the loaded pointer value. Retyping the
+            // load itself as an array would make it designate the array
+            // object at the pointer's own address.
+            node = make_node(nd_value_addr, node, nullptr, type);
         }
         node->type = array_value_type(type);
         return node;

@@ -44,8 +44,13 @@ int power_of_two(int32_t v)
     return n <= 30 ? n : 0;
 }
 
+// Gives n the type t of the node it replaces. A pointer load that takes an
+// array type is wrapped instead: retyped itself it would designate an array
+// at the pointer variable's own address rather than at the loaded value.
 expr_node *retyped(expr_node *n, type_desc *t)
 {
+    if (n->kind == nd_deref && t && is_array(t) && !(n->type && is_array(n->type)))
+        return make_node(nd_value_addr, n, nullptr, t);
     n->type = t;
     return n;
 }

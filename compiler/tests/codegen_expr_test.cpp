@@ -181,6 +181,42 @@ TEST_F(CodegenExpr, StructureCopies)
     EXPECT_NE(s.find("\tdbra\td"), std::string::npos) << s;
 }
 
+// A structure assignment whose value is used (a chain, an argument) keeps
+// every register it holds: the copies land and the value is the source's.
+TEST_F(CodegenExpr, ChainedStructureAssignmentRuns)
+{
+    const char *program =
+        "struct p { long x, y; char c; } a, b, c;\n"
+        "static long get(struct p v) { return v.x * 100 + v.y * 10 + v.c; }\n"
+        "int main(void) { struct p d, e, f[2]; long r;\n"
+        "  c.x = 1; c.y = 2; c.c = 3; f[1] = c;\n"
+        "  a = b = c; d = e = f[1];\n"
+        "  r = get(b = a) + get(e) * 1000;\n"
+        "  return (int)((r + a.x + d.c) % 250); }\n";
+    for (auto options : {std::vector<std::string>{}, std::vector<std::string>{"-O"}}) {
+        auto r = run_program(program, options);
+        // 123 + 123000 + 1 + 3 = 123127, modulo 250
+        EXPECT_EQ(r.status, 123127 % 250) << r.out << r.err;
+    }
+}
+
+// An array reached through a pointer to it, that pointer kept in memory or in
+// a register: the array starts where the pointer points.
+TEST_F(CodegenExpr, ArrayThroughPointerToArrayRuns)
+{
+    const char *program =
+        "long grid[5][7];\n"
+        "int main(void) { long (*rowp)[7]; int i;\n"
+        "  for (i = 0; i < 35; ++i) grid[i / 7][i % 7] = i;\n"
+        "  rowp = grid + 2;\n"
+        "  return (int)((*rowp)[5] * 4 + (*rowp)[1] + sizeof *rowp + rowp[1][1] * 2 + (*(rowp + 2))[0] - 44); }\n";
+    for (auto options : {std::vector<std::string>{}, std::vector<std::string>{"-reg=no"}}) {
+        auto r = run_program(program, options);
+        // 19 * 4 + 15 + 28 + 22 * 2 + 28 - 44
+        EXPECT_EQ(r.status, 147) << r.out << r.err;
+    }
+}
+
 // Comparing structures and casting to an array are errors of the source,
 // reported where they are parsed, never internal errors of the generator.
 TEST_F(CodegenExpr, StructureCompareAndArrayCastAreErrors)

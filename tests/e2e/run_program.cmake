@@ -11,7 +11,11 @@ set(what "${name} [${OPTIONS}]")
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${ZARN} ${options} -I ${INCLUDE} -o prog ${SRC}
+# zarn leaves the object beside the source: a copy in WORK keeps runs of the
+# same program under different options apart.
+get_filename_component(src_name ${SRC} NAME)
+file(COPY ${SRC} DESTINATION ${WORK})
+execute_process(COMMAND ${ZARN} ${options} -I ${INCLUDE} -o prog ${src_name}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)

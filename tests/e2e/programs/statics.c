@@ -54,8 +54,13 @@ static long accumulate(long x)
 
 int main(void)
 {
-    long i, z = 0;
-    expect("counter", counter() + counter() * 10 + counter() * 100, 100L + 1010 + 10200);
+    long i, z = 0, c;
+    /* separate statements: the order of calls within one expression is
+       unspecified */
+    c = counter();
+    c += counter() * 10;
+    c += counter() * 100;
+    expect("counter", c, 100L + 1010 + 10200);
     expect("other counter", other_counter() + other_counter(), 6L);
     expect("counter again", counter(), 103L);
     *cell(1) += 5;
