@@ -113,11 +113,15 @@ type_desc *balance(expr_node *&left, expr_node *&right)
         other = operand_cast(other, type_int);
         return type_int;
     }
+    // No value becomes an array: a conversion to an array's type is one to
+    // the pointer that the array stands for.
     auto convert_other = [&](type_desc *t) {
+        t = is_array(t) ? pointer_to(t->ref) : t;
         other = operand_cast(other, t);
         return t;
     };
     auto convert_op = [&](type_desc *t) {
+        t = is_array(t) ? pointer_to(t->ref) : t;
         op = operand_cast(op, t);
         return t;
     };

@@ -198,6 +198,31 @@ TEST_F(CodegenExpr, StructureCompareAndArrayCastAreErrors)
 
 // --- Programs run under qlrun ------------------------------------------------
 
+// An array compared with an integer compares the array's address: the
+// integer becomes a pointer, never an array (an internal error of g_cast).
+TEST_F(CodegenExpr, ArrayComparedWithInteger)
+{
+    if (!have_tools())
+        GTEST_SKIP() << "the toolchain is not built";
+    auto r = run_program(R"(
+int _write(int fd, const char *buf, int n);
+static int at(int d)
+{
+    char buf[10];
+    int i = (int)buf + d;
+    char r[7];
+    r[0] = '0' + (buf >= i); r[1] = '0' + (i < buf); r[2] = '0' + (buf == i);
+    r[3] = '0' + (i != buf); r[4] = '0' + (buf >= 16); r[5] = '0' + (buf == 0); r[6] = ' ';
+    _write(1, r, 7);
+    return 0;
+}
+int main(void) { at(-1); at(0); at(1); return 3; }
+)");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.out, "110110 101010 000110 ");
+}
+
+
 const char *print_helpers = R"(
 int _write(int fd, const char *buf, int n);
 static unsigned int sum;
