@@ -488,4 +488,60 @@ TEST_F(CodegenExpr, RandomExpressionProgramsMatchHost)
     }
 }
 
+// Mixed-type comparisons and arithmetic: every pair of integer types, each
+// operand also cast to every type first, over values at the edges of each
+// type, checked against the host's results (short 16 and int 32 bits on
+// both).
+std::string conversion_program()
+{
+    static const char *const types[] = {"signed char", "unsigned char", "short", "unsigned short",
+                                        "int", "unsigned int", "long", "unsigned long"};
+    static const char *const values = "-62, 43447, -1, 1, 0, 127, 128, 255, 32767, 32768, 65535, -32768, "
+                                      "100, 2147483647, -7";
+    static const char *const ops[] = {"<", "<=", ">", ">=", "==", "!=", "+", "-", "*", "&", "|", "^", ">>"};
+    std::ostringstream s;
+    s << print_helpers << "static long w[] = {" << values << "};\n";
+    int n = 0;
+    for (const char *a : types)
+        for (const char *b : types) {
+            s << "static void p" << n << "(void)\n{\n  int i, j;\n  " << a << " x; " << b << " y;\n"
+              << "  for (i = 0; i < 15; i++) for (j = 0; j < 15; j++) {\n    x = (" << a << ")w[i]; y = (" << b
+              << ")w[j];\n";
+            for (const char *op : ops) {
+                std::string rhs = std::string(op) == ">>" ? "(y & 7)" : "y";
+                s << "    mix((unsigned int)(x " << op << " " << rhs << "));\n";
+                s << "    mix((unsigned int)((" << b << ")x " << op << " " << rhs << "));\n";
+                s << "    mix((unsigned int)(x " << op << " (" << a << ")" << rhs << "));\n";
+                s << "    mix((unsigned int)((x ^ 100) " << op << " " << rhs << "));\n";
+            }
+            s << "    mix((unsigned int)((x ^ 100) >= 32767u)); mix((unsigned int)(x >= 1u));\n"
+              << "  }\n  put(\"p" << n << "\");\n}\n";
+            ++n;
+        }
+    s << "int main(void)\n{\n";
+    for (int i = 0; i < n; ++i)
+        s << "  p" << i << "();\n";
+    s << "  return 0;\n}\n";
+    return s.str();
+}
+
+TEST_F(CodegenExpr, MixedTypeConversionsMatchHost)
+{
+    if (!have_tools())
+        GTEST_SKIP() << "the toolchain is not built";
+    std::string program = conversion_program();
+    std::string expected = host_output(program);
+    ASSERT_FALSE(expected.empty());
+    for (const auto &options : std::vector<std::vector<std::string>>{{}, {"-O"}, {"-opt=no"}}) {
+        auto r = run_program(program, options);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::istringstream got(r.out), want(expected);
+        std::string g, w;
+        while (std::getline(want, w)) {
+            std::getline(got, g);
+            EXPECT_EQ(g, w) << (options.empty() ? "" : options[0]);
+        }
+    }
+}
+
 } // namespace
