@@ -544,4 +544,32 @@ TEST_F(CodegenExpr, MixedTypeConversionsMatchHost)
     }
 }
 
+// A bit field read as one byte keeps the field's type: passed straight as
+// an argument it is pushed as a long, and stores through it still work.
+TEST_F(CodegenExpr, ByteBitFieldsKeepTheirType)
+{
+    if (!have_tools())
+        GTEST_SKIP() << "the toolchain is not built";
+    std::string program = std::string(print_helpers) + R"(
+struct s { unsigned a : 3; unsigned b : 4; int c : 5; unsigned d : 8; } v;
+static void two(unsigned int x, int y) { mix(x); mix((unsigned int)y); put("two"); }
+int main(void)
+{
+    unsigned t;
+    v.a = 5; v.b = 9; v.c = -3; v.d = 200;
+    two(v.b, v.c); two(v.a, v.c); two(v.d, v.c);
+    t = (v.b = 7); mix(t); put("t");
+    v.b++; v.d += 100; two(v.b, ++v.c); two(v.d, v.c--); two(v.a, v.c);
+    return 0;
+}
+)";
+    std::string expected = host_output(program);
+    ASSERT_FALSE(expected.empty());
+    for (const auto &options : std::vector<std::vector<std::string>>{{}, {"-O"}, {"-opt=no"}}) {
+        auto r = run_program(program, options);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, expected) << (options.empty() ? "" : options[0]);
+    }
+}
+
 } // namespace
