@@ -139,6 +139,13 @@ const line_case line_cases[] = {
      "-target=68020"},
     {"sign_extend_byte_68000", "signed char c; int a; void f(void) { a = c; }",
      "\tmove.b\t_c,d0\n\text.w\td0\n\text.l\td0\n"},
+    // A remainder or quotient of 16-bit unsigned operands divides inline.
+    {"unsigned_short_remainder_inline", "unsigned short u; int f(void) { return u % 10; }",
+     "\tmove.w\t_u,d0\n\tand.l\t#65535,d0\n\tdivu\t#10,d0\n\tswap\td0\n"},
+    {"unsigned_short_quotient_inline", "unsigned short u; int f(void) { return u / 10; }",
+     "\tmove.w\t_u,d0\n\tand.l\t#65535,d0\n\tdivu\t#10,d0\n"},
+    // With the FPU a floating negation is fneg, not a routine call.
+    {"fpu_negation", "double d; double f(void) { return -d; }", "\tfneg.x\tfp0\n", "-fpu=yes"},
     // ColdFire has only long adds: a word destination goes through a register.
     {"coldfire_word_add", "short s; void f(void) { s += 1; }", "\tmove.w\t_s,d1\n\tadd.l\td0,d1\n\tmove.w\td1,_s\n",
      "-target=coldfire"},
