@@ -203,6 +203,18 @@ TEST_F(CodegenExpr, StructureCompareAndArrayCastAreErrors)
     EXPECT_EQ(r.err.find("FATAL"), std::string::npos) << r.err;
 }
 
+// Automatic objects whose frame offsets leave the 32-bit range are an
+// error of the source with its line, not a wrapped offset.
+TEST_F(CodegenExpr, FrameBeyondThirtyTwoBitsIsAnError)
+{
+    qltest::write_file(dir / "f.i", "int f(void)\n{\n    char buf[2147483647];\n    int i;\n"
+                                    "    i = 1; buf[0] = 1; return i + buf[0];\n}\n");
+    auto r = qltest::run({qltest::bin("vonk"), dir / "f.i", dir / "f.s"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("line 4: error: constant expression exceeds representable range of type 'long'"),
+              std::string::npos) << r.err;
+}
+
 // --- Programs run under qlrun ------------------------------------------------
 
 // An array compared with an integer compares the array's address: the
