@@ -800,7 +800,7 @@ expr_node *support_rewrite(expr_node *n)
                                   : n->kind == nd_sub ? by_float_kind(t, ".Ysfsub", ".Ydfsub", ".Ylfsub")
                                                       : by_float_kind(t, ".Ysfdiv", ".Ydfdiv", ".Ylfdiv");
             make_support_call_binary(n, routine);
-        } else if (n->kind == nd_div && long_integer(t) && target_lacks_long_muldiv()) {
+        } else if (n->kind == nd_div && long_integer(t) && target_lacks_long_muldiv() && !divide_inline(n)) {
             make_support_call_binary(n, is_unsigned(t) ? ".Xuldiv" : ".Xldiv");
         }
         return n;
@@ -818,7 +818,7 @@ expr_node *support_rewrite(expr_node *n)
         }
         return n;
     case nd_mod:
-        if (long_integer(t))
+        if (long_integer(t) && !divide_inline(n))
             make_support_call_binary(n, is_unsigned(t) ? ".Xulrem" : ".Xlrem");
         return n;
     case nd_add_assign:
@@ -868,9 +868,9 @@ expr_node *support_rewrite(expr_node *n)
         make_support_call_mixed_assign(n, by_float_kind(n->right->type, ".Yasdivsf", ".Yasdivdf", ".Yasdivlf"));
         return n;
     case nd_neg:
-        // Floating negation and the floating postfix steps are runtime
-        // routines also with the FPU: the expression code has no FPU form.
-        if (floating(n))
+        // With the FPU a floating negation is one fneg; without it a
+        // runtime routine.
+        if (floating(n) && !fpu)
             make_support_call_unary(n, by_float_kind(t, ".Ysfneg", ".Ydfneg", ".Ylfneg"));
         return n;
     case nd_post_inc:

@@ -102,7 +102,11 @@ type_desc *balance(expr_node *&left, expr_node *&right)
             report_message(41);
             return pt;
         }
-        if (is_scalar_type(pt) && value_fits(other->ival, ot, pt)) {
+        // A signed operand against an unsigned constant of int's width or
+        // more is compared as unsigned: narrowing the constant would make
+        // the comparison signed (x >= 1u with x negative is true).
+        bool goes_unsigned = is_unsigned(ot) && !is_unsigned(pt) && ot->size >= type_int->size;
+        if (is_scalar_type(pt) && !goes_unsigned && value_fits(other->ival, ot, pt)) {
             other = operand_cast(other, pt);
             return pt;
         }
@@ -113,11 +117,15 @@ type_desc *balance(expr_node *&left, expr_node *&right)
         other = operand_cast(other, type_int);
         return type_int;
     }
+    // No value becomes an array: a conversion to an array's type is one to
+    // the pointer that the array stands for.
     auto convert_other = [&](type_desc *t) {
+        t = is_array(t) ? pointer_to(t->ref) : t;
         other = operand_cast(other, t);
         return t;
     };
     auto convert_op = [&](type_desc *t) {
+        t = is_array(t) ? pointer_to(t->ref) : t;
         op = operand_cast(op, t);
         return t;
     };

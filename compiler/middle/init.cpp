@@ -5,6 +5,7 @@
 // bytes plus the places that hold addresses, and handed to the back end in
 // source order; automatic objects receive their frame offsets and their
 // initial values become assignments run on entry to the block.
+#include <cstdint>
 #include <vector>
 
 #include "backend.h"
@@ -473,14 +474,21 @@ void allocate_object(symbol_rec *sym)
     type_desc *t = sym->type;
     if (!t || t->kind == ty_func || size_unknown(t))
         return;
-    int align = type_align(t);
-    int size = t->size;
+    // Worked out in 64 bits: a frame whose offsets leave the 32-bit range
+    // cannot be addressed and is an error, not a wrapped offset.
+    int64_t align = type_align(t);
+    int64_t size = t->size;
     if (is_structure(t))
         size = (size + align - 1) / align * align;
-    int a = frame_size;
-    int padding = (align - (a + size) % align) % align;
-    sym->value = -(a + padding + size);
-    frame_size = a + size + padding;
+    int64_t a = frame_size;
+    int64_t padding = (align - (a + size) % align) % align;
+    int64_t end = a + size + padding;
+    if (end > INT32_MAX) {
+        report_message(57, type_long->name);
+        return;
+    }
+    sym->value = static_cast<int>(-end);
+    frame_size = static_cast<int>(end);
 }
 
 } // namespace vonk

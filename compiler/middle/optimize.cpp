@@ -220,8 +220,9 @@ expr_node *narrow_cast(expr_node *n)
 expr_node *narrow_field(expr_node *n)
 {
     int offset = n->bits.bit_offset, width = n->bits.bit_width;
-    if (offset % 8 + width > 8)
+    if (offset % 8 + width > 8 || n->type->size == 1)
         return n;
+    type_desc *field_type = n->type;
     int u = offset / 8;
     n->bits.bit_offset = static_cast<uint8_t>(offset - 8 * u);
     int byte = type_int->size - 1 - u;
@@ -232,7 +233,22 @@ expr_node *narrow_field(expr_node *n)
         n->kind = nd_deref;
         n->right = nullptr;
     }
-    return n;
+    // The value keeps the field's type; where the field is stored to, the
+    // cast is taken off again (strip_narrowed_target).
+    return make_node(nd_cast, n, nullptr, field_type);
+}
+
+// The byte access under a narrowed bit field written to by an assignment,
+// an operator-assignment or an increment: a cast is never a target in the
+// source, so one found there is the narrowing's own.
+void strip_narrowed_target(expr_node *n)
+{
+    bool stores = (n->kind >= nd_assign && n->kind <= nd_or_assign) || n->kind == nd_post_inc ||
+                  n->kind == nd_post_dec;
+    expr_node *l = n->left;
+    if (stores && l && l->kind == nd_cast && l->left && (l->left->kind == nd_field || l->left->kind == nd_deref) &&
+        l->left->type->size == 1)
+        n->left = l->left;
 }
 
 // Whether a condition is an address that is never null.
@@ -253,6 +269,7 @@ expr_node *simplify_node(expr_node *n)
 {
     if (!n)
         return n;
+    strip_narrowed_target(n);
     expr_node *l = n->left, *r = n->right;
     switch (n->kind) {
     case nd_add:

@@ -139,6 +139,13 @@ const line_case line_cases[] = {
      "-target=68020"},
     {"sign_extend_byte_68000", "signed char c; int a; void f(void) { a = c; }",
      "\tmove.b\t_c,d0\n\text.w\td0\n\text.l\td0\n"},
+    // A remainder or quotient of 16-bit unsigned operands divides inline.
+    {"unsigned_short_remainder_inline", "unsigned short u; int f(void) { return u % 10; }",
+     "\tmove.w\t_u,d0\n\tand.l\t#65535,d0\n\tdivu\t#10,d0\n\tswap\td0\n"},
+    {"unsigned_short_quotient_inline", "unsigned short u; int f(void) { return u / 10; }",
+     "\tmove.w\t_u,d0\n\tand.l\t#65535,d0\n\tdivu\t#10,d0\n"},
+    // With the FPU a floating negation is fneg, not a routine call.
+    {"fpu_negation", "double d; double f(void) { return -d; }", "\tfneg.x\tfp0\n", "-fpu=yes"},
     // ColdFire has only long adds: a word destination goes through a register.
     {"coldfire_word_add", "short s; void f(void) { s += 1; }", "\tmove.w\t_s,d1\n\tadd.l\td0,d1\n\tmove.w\td1,_s\n",
      "-target=coldfire"},
@@ -232,7 +239,44 @@ TEST_F(CodegenExpr, StructureCompareAndArrayCastAreErrors)
     EXPECT_EQ(r.err.find("FATAL"), std::string::npos) << r.err;
 }
 
+// Automatic objects whose frame offsets leave the 32-bit range are an
+// error of the source with its line, not a wrapped offset.
+TEST_F(CodegenExpr, FrameBeyondThirtyTwoBitsIsAnError)
+{
+    qltest::write_file(dir / "f.i", "int f(void)\n{\n    char buf[2147483647];\n    int i;\n"
+                                    "    i = 1; buf[0] = 1; return i + buf[0];\n}\n");
+    auto r = qltest::run({qltest::bin("vonk"), dir / "f.i", dir / "f.s"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("line 4: error: constant expression exceeds representable range of type 'long'"),
+              std::string::npos) << r.err;
+}
+
 // --- Programs run under qlrun ------------------------------------------------
+
+// An array compared with an integer compares the array's address: the
+// integer becomes a pointer, never an array (an internal error of g_cast).
+TEST_F(CodegenExpr, ArrayComparedWithInteger)
+{
+    if (!have_tools())
+        GTEST_SKIP() << "the toolchain is not built";
+    auto r = run_program(R"(
+int _write(int fd, const char *buf, int n);
+static int at(int d)
+{
+    char buf[10];
+    int i = (int)buf + d;
+    char r[7];
+    r[0] = '0' + (buf >= i); r[1] = '0' + (i < buf); r[2] = '0' + (buf == i);
+    r[3] = '0' + (i != buf); r[4] = '0' + (buf >= 16); r[5] = '0' + (buf == 0); r[6] = ' ';
+    _write(1, r, 7);
+    return 0;
+}
+int main(void) { at(-1); at(0); at(1); return 3; }
+)");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.out, "110110 101010 000110 ");
+}
+
 
 const char *print_helpers = R"(
 long _write(long fd, const char *buf, long n);
@@ -507,6 +551,90 @@ TEST_F(CodegenExpr, RandomExpressionProgramsMatchHost)
             EXPECT_EQ(r.out, expected) << "seed " << seed << " " << (options.empty() ? "" : options[0]) << "\n"
                                        << program;
         }
+    }
+}
+
+// Mixed-type comparisons and arithmetic: every pair of integer types, each
+// operand also cast to every type first, over values at the edges of each
+// type, checked against the host's results (short 16 and int 32 bits on
+// both).
+std::string conversion_program()
+{
+    static const char *const types[] = {"signed char", "unsigned char", "short", "unsigned short",
+                                        "int", "unsigned int", "long", "unsigned long"};
+    static const char *const values = "-62, 43447, -1, 1, 0, 127, 128, 255, 32767, 32768, 65535, -32768, "
+                                      "100, 2147483647, -7";
+    static const char *const ops[] = {"<", "<=", ">", ">=", "==", "!=", "+", "-", "*", "&", "|", "^", ">>"};
+    std::ostringstream s;
+    s << print_helpers << "static long w[] = {" << values << "};\n";
+    int n = 0;
+    for (const char *a : types)
+        for (const char *b : types) {
+            s << "static void p" << n << "(void)\n{\n  int i, j;\n  " << a << " x; " << b << " y;\n"
+              << "  for (i = 0; i < 15; i++) for (j = 0; j < 15; j++) {\n    x = (" << a << ")w[i]; y = (" << b
+              << ")w[j];\n";
+            for (const char *op : ops) {
+                std::string rhs = std::string(op) == ">>" ? "(y & 7)" : "y";
+                s << "    mix((unsigned int)(x " << op << " " << rhs << "));\n";
+                s << "    mix((unsigned int)((" << b << ")x " << op << " " << rhs << "));\n";
+                s << "    mix((unsigned int)(x " << op << " (" << a << ")" << rhs << "));\n";
+                s << "    mix((unsigned int)((x ^ 100) " << op << " " << rhs << "));\n";
+            }
+            s << "    mix((unsigned int)((x ^ 100) >= 32767u)); mix((unsigned int)(x >= 1u));\n"
+              << "  }\n  put(\"p" << n << "\");\n}\n";
+            ++n;
+        }
+    s << "int main(void)\n{\n";
+    for (int i = 0; i < n; ++i)
+        s << "  p" << i << "();\n";
+    s << "  return 0;\n}\n";
+    return s.str();
+}
+
+TEST_F(CodegenExpr, MixedTypeConversionsMatchHost)
+{
+    if (!have_tools())
+        GTEST_SKIP() << "the toolchain is not built";
+    std::string program = conversion_program();
+    std::string expected = host_output(program);
+    ASSERT_FALSE(expected.empty());
+    for (const auto &options : std::vector<std::vector<std::string>>{{}, {"-O"}, {"-opt=no"}}) {
+        auto r = run_program(program, options);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::istringstream got(r.out), want(expected);
+        std::string g, w;
+        while (std::getline(want, w)) {
+            std::getline(got, g);
+            EXPECT_EQ(g, w) << (options.empty() ? "" : options[0]);
+        }
+    }
+}
+
+// A bit field read as one byte keeps the field's type: passed straight as
+// an argument it is pushed as a long, and stores through it still work.
+TEST_F(CodegenExpr, ByteBitFieldsKeepTheirType)
+{
+    if (!have_tools())
+        GTEST_SKIP() << "the toolchain is not built";
+    std::string program = std::string(print_helpers) + R"(
+struct s { unsigned a : 3; unsigned b : 4; int c : 5; unsigned d : 8; } v;
+static void two(unsigned int x, int y) { mix(x); mix((unsigned int)y); put("two"); }
+int main(void)
+{
+    unsigned t;
+    v.a = 5; v.b = 9; v.c = -3; v.d = 200;
+    two(v.b, v.c); two(v.a, v.c); two(v.d, v.c);
+    t = (v.b = 7); mix(t); put("t");
+    v.b++; v.d += 100; two(v.b, ++v.c); two(v.d, v.c--); two(v.a, v.c);
+    return 0;
+}
+)";
+    std::string expected = host_output(program);
+    ASSERT_FALSE(expected.empty());
+    for (const auto &options : std::vector<std::vector<std::string>>{{}, {"-O"}, {"-opt=no"}}) {
+        auto r = run_program(program, options);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, expected) << (options.empty() ? "" : options[0]);
     }
 }
 

@@ -184,8 +184,9 @@ TEST(TreeFolding, ByteSizedBitFieldBecomesByteAccess)
     Unit u(decls, {"s.hi", "s.lo"});
     // The unit holding the fields starts at byte 6; the high byte of a
     // big-endian 32-bit unit is at +2 for bits 8-15, at +3 for bits 0-7.
-    EXPECT_EQ(show(fold(u.next())), "(deref:unsigned char (add (add s 6) 2))");
-    EXPECT_EQ(show(fold(u.next())), "(deref:unsigned char (add (add s 6) 3))");
+    // The byte read keeps the field's type through a cast.
+    EXPECT_EQ(show(fold(u.next())), "(cast:unsigned int (deref:unsigned char (add (add s 6) 2)))");
+    EXPECT_EQ(show(fold(u.next())), "(cast:unsigned int (deref:unsigned char (add (add s 6) 3)))");
 }
 
 TEST(TreeFolding, AddressConstantsGatherOneTrailingConstant)
