@@ -189,8 +189,10 @@ expr_node *narrow_cast(expr_node *n)
 {
     expr_node *op = n->left;
     type_desc *t = n->type, *s = op->type;
+    // A comparison's operands keep their own type: its int result says
+    // nothing about the width or signedness in which they are compared.
     bool arithmetic_kind = (op->kind >= nd_add && op->kind <= nd_shr && op->kind != nd_cond) ||
-                           (op->kind >= nd_eq && op->kind <= nd_xor && op->kind != nd_land && op->kind != nd_lor);
+                           (op->kind >= nd_and && op->kind <= nd_xor && op->kind != nd_land && op->kind != nd_lor);
     if (!arithmetic_kind || !op->left || !op->right || !range_fits(s, t))
         return n;
     expr_node *l = op->left, *r = op->right;
