@@ -750,6 +750,16 @@ void rewrite_cast(expr_node *n)
 // The 32-bit integer kinds that need a runtime routine for * and /.
 bool long_integer(const type_desc *t) { return t && (is_32bit_kind(t->kind) || is_pointer_kind(t->kind)); }
 
+// Whether an operator assignment works on a 32-bit destination: a bit field
+// by its declared type, anything else (also a bit field the optimiser has
+// narrowed to a plain byte or word access) by the width it is stored in.
+bool long_destination(const expr_node *n)
+{
+    if (n->left->kind == nd_field)
+        return long_integer(n->type);
+    return long_integer(n->type) && long_integer(n->left->type);
+}
+
 } // namespace
 
 // Shift-and-add form of a multiplication by c: the smallest power of two
@@ -832,7 +842,7 @@ expr_node *support_rewrite(expr_node *n)
         if (floating(n)) {
             if (!fpu)
                 make_support_call_binary_addr(n, by_float_kind(t, ".Yassfmul", ".Yasdfmul", ".Yaslfmul"));
-        } else if (long_integer(t) && target_lacks_long_muldiv()) {
+        } else if (long_destination(n) && target_lacks_long_muldiv()) {
             bool u = is_unsigned(t);
             if (n->left->kind == nd_field)
                 make_support_call_int_assign(n, u ? ".Xulmul" : ".Xlmul", ".Ybfasop");
@@ -844,7 +854,7 @@ expr_node *support_rewrite(expr_node *n)
         if (floating(n)) {
             if (!fpu)
                 make_support_call_binary_addr(n, by_float_kind(t, ".Yassfdiv", ".Yasdfdiv", ".Yaslfdiv"));
-        } else if (long_integer(t) && target_lacks_long_muldiv()) {
+        } else if (long_destination(n) && target_lacks_long_muldiv()) {
             bool u = is_unsigned(t);
             if (n->left->kind == nd_field)
                 make_support_call_int_assign(n, u ? ".Xuldiv" : ".Xldiv", ".Ybfasop");
@@ -853,7 +863,7 @@ expr_node *support_rewrite(expr_node *n)
         }
         return n;
     case nd_mod_assign:
-        if (long_integer(t)) {
+        if (long_destination(n)) {
             bool u = is_unsigned(t);
             if (n->left->kind == nd_field)
                 make_support_call_int_assign(n, u ? ".Xulrem" : ".Xlrem", ".Ybfasop");

@@ -213,6 +213,10 @@ expr_node *promote(expr_node *n)
 {
     if (!n || !n->type)
         return n;
+    // An unsigned bit field narrower than int holds only values an int can
+    // represent, so like the narrow unsigned types it promotes to int.
+    if (n->kind == nd_field && is_unsigned(n->type) && n->bits.bit_width < 8 * type_int->size)
+        return implicit_cast(n, type_int);
     type_desc *t = promote_param_type(n->type);
     if (t == n->type)
         return n;
