@@ -13,9 +13,11 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 # zarn leaves the object beside the source: a copy in WORK keeps runs of the
 # same program under different options apart.
+# The source's own directory stays on the include path for its local headers.
 get_filename_component(src_name ${SRC} NAME)
+get_filename_component(src_dir ${SRC} DIRECTORY)
 file(COPY ${SRC} DESTINATION ${WORK})
-execute_process(COMMAND ${ZARN} ${options} -I ${INCLUDE} -o prog ${src_name}
+execute_process(COMMAND ${ZARN} ${options} -I ${INCLUDE} -I ${src_dir} -o prog ${src_name}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
