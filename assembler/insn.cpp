@@ -26,11 +26,14 @@ constexpr uint8_t B = 1, W = 2, L = 4;
 // value, k byte, v vector, L a word after the operation word, m a register
 // mask, d a branch displacement (optimisable), D a word displacement.
 //
-// Rows 4 to 161 are sorted by pattern; rows with equal patterns are
+// Rows 4 onwards are sorted by pattern; rows with equal patterns are
 // alternatives tried in order. Row 0 (conditional branches) and row 2 (set on
 // condition) are reached only when no other pattern matches. The rows that
 // shift by an immediate count carry the quick flag: the count field holds 1 to 8.
 // MOVEP from memory puts the data register (operand 2) in bits 9-11.
+// The 68020 forms (32-bit multiply and divide, EXTB) are always accepted;
+// their second operation word is built in the same accumulator, so the
+// address extension items follow it.
 const insn_entry insn_table[INSN_ROWS] = {
     {"b$c$s", om_branch_target, om_none, B | W, "x6$c%0d", if_code_target | if_branch},
     {nullptr, om_none, om_none, 0, nullptr, 0},
@@ -98,7 +101,9 @@ const insn_entry insn_table[INSN_ROWS] = {
     {"cmpm$s", oc_postinc, oc_postinc, B | W | L, "xb%1r1$so1%r", W},
     {"db$C$s", oc_dreg, om_branch_target, W, "x5$c1x9%r%D", W | if_code_target | if_branch},
     {"divs$s", om_not_areg, oc_dreg, W, "x8%1ro7%e", W},
+    {"divs$s", om_not_areg, oc_dreg, L, "x4o61%e0%1ro400%1r", L},
     {"divu$s", om_not_areg, oc_dreg, W, "x8%1ro3%e", W},
+    {"divu$s", om_not_areg, oc_dreg, L, "x4o61%e0%1ro000%1r", L},
     {"eor$s", oc_immediate, om_data_alterable, B | W | L, "x0a$s%1e", W},
     {"eor$s", oc_dreg, om_data_alterable, B | W | L, "xb%r1$s%1e", W},
     {"eor$s", oc_immediate, oc_ccr, B, "x0a3c", B},
@@ -112,6 +117,7 @@ const insn_entry insn_table[INSN_ROWS] = {
     {"exg$s", oc_dreg, oc_areg, L, "xc%ro61%1r", L},
     {"ext$s", oc_dreg, om_none, W, "x4o420%r", W},
     {"ext$s", oc_dreg, om_none, L, "x4o430%r", L},
+    {"extb$s", oc_dreg, om_none, L, "x4o470%r", L},
     {"jmp$s", om_control, om_none, 0, "x4o73%e", if_code_target},
     {"jsr$s", om_branch_target, om_none, B | W, "x61%d", if_code_target | if_branch},
     {"jsr$s", om_control, om_none, 0, "x4o72%e", if_code_target},
@@ -145,7 +151,9 @@ const insn_entry insn_table[INSN_ROWS] = {
     {"movep$s", oc_disp, oc_dreg, L, "x0%1ro51%r", L},
     {"moveq$s", oc_immediate, oc_dreg, L, "x7%1r0%k", L | if_signed_byte},
     {"muls$s", om_not_areg, oc_dreg, W, "xc%1ro7%e", W},
+    {"muls$s", om_not_areg, oc_dreg, L, "x4o60%e0%1ro4000", L},
     {"mulu$s", om_not_areg, oc_dreg, W, "xc%1ro3%e", W},
+    {"mulu$s", om_not_areg, oc_dreg, L, "x4o60%e0%1ro0000", L},
     {"nbcd$s", om_data_alterable, om_none, B, "x4o40%e", B},
     {"neg$s", om_data_alterable, om_none, B | W | L, "x44$s%e", W},
     {"negx$s", om_data_alterable, om_none, B | W | L, "x40$s%e", W},

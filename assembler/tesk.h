@@ -275,7 +275,7 @@ enum insn_flag : uint8_t {
     if_branch = 0x80,
 };
 
-constexpr int INSN_ROWS = 162;
+constexpr int INSN_ROWS = 167;
 extern const insn_entry insn_table[INSN_ROWS];
 
 // ---------------------------------------------------------------- branch optimisation

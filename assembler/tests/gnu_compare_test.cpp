@@ -95,6 +95,14 @@ std::vector<form_row> form_rows() {
     return r;
 }
 
+// The 68020 forms, compared with GNU as for that processor.
+std::vector<form_row> form_rows_68020() {
+    return {
+        {{"divs", "divu", "muls", "mulu"}, 0x87fe, 0x0002, "l", ""},
+        {{"extb"}, 0x0002, 0x0000, "l", ""},
+    };
+}
+
 std::vector<std::string> operands_of(uint32_t cls, char size, const char *imm, const std::string &label) {
     switch (cls) {
     case 0x0001: return {"a1", "sp"};
@@ -131,10 +139,10 @@ std::vector<std::string> operand_set(uint32_t mask, char size, const char *imm, 
     return v;
 }
 
-std::vector<std::string> all_forms() {
+std::vector<std::string> all_forms(const std::vector<form_row> &rows) {
     std::vector<std::string> forms;
     std::set<std::string> seen;
-    for (const form_row &row : form_rows()) {
+    for (const form_row &row : rows) {
         // An unsized row is one form without a suffix.
         const std::string size_list = *row.sizes ? std::string(row.sizes) : std::string(1, '\0');
         for (const auto &mn : row.mnemonics) {
@@ -213,11 +221,9 @@ const std::map<std::string, std::string> specified = {
 #include "gnu_compare_deliberate.inc"
 };
 
-TEST(GnuCompare, EveryFormMatchesOrIsSpecified) {
-    if (!qltest::have_program("m68k-linux-gnu-as") || !qltest::have_program("m68k-linux-gnu-objcopy"))
-        GTEST_SKIP() << "m68k-linux-gnu-as not installed";
-    std::vector<std::string> forms = all_forms();
-    ASSERT_GT(forms.size(), 800u);
+// Assembles every form by tesk and by GNU as for the given processor and
+// compares the bytes form by form.
+void compare_with_gnu(const std::vector<std::string> &forms, const char *cpu, bool allow_stated) {
     auto with_label = [](std::string f, size_t i) {
         for (size_t at; (at = f.find("LABEL")) != std::string::npos;) f.replace(at, 5, "x" + std::to_string(i));
         return f;
@@ -242,7 +248,7 @@ TEST(GnuCompare, EveryFormMatchesOrIsSpecified) {
             theirs += "\n\t.balign 16,0\n";
         }
         qltest::write_file(dir / "g.s", theirs);
-        auto r = qltest::run({"m68k-linux-gnu-as", "-m68000", "-o", dir / "g.o", dir / "g.s"});
+        auto r = qltest::run({"m68k-linux-gnu-as", cpu, "-o", dir / "g.o", dir / "g.s"});
         if (r.status == 0) {
             auto c = qltest::run({"m68k-linux-gnu-objcopy", "-O", "binary", "-j", ".text", dir / "g.o", dir / "g.bin"});
             ASSERT_EQ(c.status, 0) << c.err;
@@ -281,9 +287,32 @@ TEST(GnuCompare, EveryFormMatchesOrIsSpecified) {
         }
         EXPECT_EQ(mine, expected) << forms[i];
     }
+    if (!allow_stated) {
+        EXPECT_EQ(stated, 0u);
+        return;
+    }
     for (const auto &[form, bytes] : specified)
         EXPECT_TRUE(used.count(form)) << "stated form not generated: " << form;
     EXPECT_GT(compared, stated * 3);
+}
+
+TEST(GnuCompare, EveryFormMatchesOrIsSpecified) {
+    if (!qltest::have_program("m68k-linux-gnu-as") || !qltest::have_program("m68k-linux-gnu-objcopy"))
+        GTEST_SKIP() << "m68k-linux-gnu-as not installed";
+    std::vector<std::string> forms = all_forms(form_rows());
+    ASSERT_GT(forms.size(), 800u);
+    compare_with_gnu(forms, "-m68000", true);
+}
+
+// The 32-bit multiply and divide and EXTB, as GNU as encodes them for the
+// 68020, including the addressing modes whose extension words follow the
+// second operation word.
+TEST(GnuCompare, Forms68020Match) {
+    if (!qltest::have_program("m68k-linux-gnu-as") || !qltest::have_program("m68k-linux-gnu-objcopy"))
+        GTEST_SKIP() << "m68k-linux-gnu-as not installed";
+    std::vector<std::string> forms = all_forms(form_rows_68020());
+    ASSERT_GT(forms.size(), 50u);
+    compare_with_gnu(forms, "-m68020", false);
 }
 
 } // namespace
