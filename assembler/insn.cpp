@@ -7,7 +7,8 @@
 namespace tesk {
 
 namespace {
-constexpr uint8_t B = 1, W = 2, L = 4;
+constexpr uint8_t B = 1, W = 2, L = 4, S = 8, D = 16, X = 32;
+constexpr uint8_t BWLS = B | W | L | S, DX = D | X;
 }
 
 // The instruction table. A row: the mnemonic pattern; the classes that
@@ -118,6 +119,40 @@ const insn_entry insn_table[INSN_ROWS] = {
     {"ext$s", oc_dreg, om_none, W, "x4o420%r", W},
     {"ext$s", oc_dreg, om_none, L, "x4o430%r", L},
     {"extb$s", oc_dreg, om_none, L, "x4o470%r", L},
+    {"fabs$f", oc_fpreg, oc_fpreg, X, "xf200o0%r%1r0011000", 0},
+    {"fabs$f", om_not_areg, oc_fpreg, BWLS, "xfo10%e010$F%1r0011000", 0},
+    {"fabs$f", om_memory, oc_fpreg, DX, "xfo10%e010$F%1r0011000", 0},
+    {"fabs$f", oc_fpreg, om_none, X, "xf200o0%r%r0011000", 0},
+    {"fadd$f", oc_fpreg, oc_fpreg, X, "xf200o0%r%1r0100010", 0},
+    {"fadd$f", om_not_areg, oc_fpreg, BWLS, "xfo10%e010$F%1r0100010", 0},
+    {"fadd$f", om_memory, oc_fpreg, DX, "xfo10%e010$F%1r0100010", 0},
+    {"fcmp$f", oc_fpreg, oc_fpreg, X, "xf200o0%r%1r0111000", 0},
+    {"fcmp$f", om_not_areg, oc_fpreg, BWLS, "xfo10%e010$F%1r0111000", 0},
+    {"fcmp$f", om_memory, oc_fpreg, DX, "xfo10%e010$F%1r0111000", 0},
+    {"fdiv$f", oc_fpreg, oc_fpreg, X, "xf200o0%r%1r0100000", 0},
+    {"fdiv$f", om_not_areg, oc_fpreg, BWLS, "xfo10%e010$F%1r0100000", 0},
+    {"fdiv$f", om_memory, oc_fpreg, DX, "xfo10%e010$F%1r0100000", 0},
+    {"fmove$f", oc_fpreg, oc_fpreg, X, "xf200o0%r%1r0000000", 0},
+    {"fmove$f", om_not_areg, oc_fpreg, BWLS, "xfo10%e010$F%1r0000000", 0},
+    {"fmove$f", om_memory, oc_fpreg, DX, "xfo10%e010$F%1r0000000", 0},
+    {"fmove$f", oc_fpreg, om_data_alterable, BWLS, "xfo10%1e011$F%r0000000", 0},
+    {"fmove$f", oc_fpreg, om_memory_alterable, DX, "xfo10%1e011$F%r0000000", 0},
+    {"fmovem$f", om_fp_list, oc_predec, X, "xfo10%1e11100000%0M", 0},
+    {"fmovem$f", om_fp_list, om_control_alterable, X, "xfo10%1e11110000%0M", 0},
+    {"fmovem$f", om_fmovem_src, om_fp_list, X, "xfo10%e11010000%1M", 0},
+    {"fmul$f", oc_fpreg, oc_fpreg, X, "xf200o0%r%1r0100011", 0},
+    {"fmul$f", om_not_areg, oc_fpreg, BWLS, "xfo10%e010$F%1r0100011", 0},
+    {"fmul$f", om_memory, oc_fpreg, DX, "xfo10%e010$F%1r0100011", 0},
+    {"fneg$f", oc_fpreg, oc_fpreg, X, "xf200o0%r%1r0011010", 0},
+    {"fneg$f", om_not_areg, oc_fpreg, BWLS, "xfo10%e010$F%1r0011010", 0},
+    {"fneg$f", om_memory, oc_fpreg, DX, "xfo10%e010$F%1r0011010", 0},
+    {"fneg$f", oc_fpreg, om_none, X, "xf200o0%r%r0011010", 0},
+    {"fsub$f", oc_fpreg, oc_fpreg, X, "xf200o0%r%1r0101000", 0},
+    {"fsub$f", om_not_areg, oc_fpreg, BWLS, "xfo10%e010$F%1r0101000", 0},
+    {"fsub$f", om_memory, oc_fpreg, DX, "xfo10%e010$F%1r0101000", 0},
+    {"ftst$f", oc_fpreg, om_none, X, "xf200o0%r0000111010", 0},
+    {"ftst$f", om_not_areg, om_none, BWLS, "xfo10%e010$F0000111010", 0},
+    {"ftst$f", om_memory, om_none, DX, "xfo10%e010$F0000111010", 0},
     {"jmp$s", om_control, om_none, 0, "x4o73%e", if_code_target},
     {"jsr$s", om_branch_target, om_none, B | W, "x61%d", if_code_target | if_branch},
     {"jsr$s", om_control, om_none, 0, "x4o72%e", if_code_target},
@@ -246,6 +281,17 @@ void expand_pattern(mnemonic_map &map, int row, const char *p, std::string &name
         }
         break;
     }
+    case 'f': {
+        // The integer sizes and the floating-point ones: single, double, extended.
+        static const struct { const char *suffix; uint16_t bits; } sizes[] = {
+            {"", 0}, {".b", 1}, {".w", 2}, {".l", 4}, {".s", 0x100}, {".d", 0x200}, {".x", 0x400}};
+        for (const auto &s : sizes) {
+            name += s.suffix;
+            expand_pattern(map, row, p + 2, name, uint16_t(attr | s.bits));
+            name.resize(keep);
+        }
+        break;
+    }
     case 'C':
         for (const auto &c : extra_conditions) {
             name += c.name;
@@ -355,6 +401,33 @@ void register_list(asm_operand &op, int first) {
     op.value = int32_t(mask);
 }
 
+// A list of floating-point registers (fp0-fp7 with "/" and "-"): the mask
+// has bit n for fpn.
+void fp_register_list(asm_operand &op, int first) {
+    uint32_t mask = 1u << first;
+    int start = first;
+    bool after_range = false;
+    while (tok.kind == tk_minus || tok.kind == tk_slash) {
+        token_kind sep = tok.kind;
+        next_token();
+        if (tok.kind != tk_fpregister) asm_line_error("invalid register list");
+        int r = tok.value;
+        if (sep == tk_slash) {
+            mask |= 1u << r;
+            start = r;
+            after_range = false;
+        } else {
+            if (after_range || r < start) asm_line_error("invalid register list");
+            for (int i = start; i <= r; ++i) mask |= 1u << i;
+            after_range = true;
+        }
+        next_token();
+    }
+    op.cls = oc_fplist;
+    op.reg = uint8_t(first);
+    op.value = int32_t(mask);
+}
+
 // Parses one operand at the current token.
 void parse_operand(asm_operand &op) {
     op = asm_operand{};
@@ -388,8 +461,19 @@ void parse_operand(asm_operand &op) {
         op.cls = oc_immediate;
         return;
     }
+    case tk_fpregister: {
+        int r = tok.value;
+        next_token();
+        if (tok.kind == tk_minus || tok.kind == tk_slash) {
+            fp_register_list(op, r);
+            return;
+        }
+        op.cls = oc_fpreg;
+        op.reg = uint8_t(r);
+        return;
+    }
     case tk_special_reg:
-        op.cls = uint16_t(tok.value);
+        op.cls = uint32_t(tok.value);
         next_token();
         return;
     default:
@@ -492,6 +576,8 @@ bool row_accepts(int row, int size, int nops, const asm_operand *ops, bool optim
     if (nops >= 1 && (ops[0].cls & e.op1) != ops[0].cls) return false;
     if (nops >= 2 && (ops[1].cls & e.op2) != ops[1].cls) return false;
     if (size && !(size & e.sizes)) return false;
+    // A floating-point operation on memory or a data register names its format.
+    if (!size && strstr(e.tmpl, "$F")) return false;
     if (e.flags & (if_quick | if_vector | if_signed_byte)) {
         if (ops[0].sym) return false;
         int32_t v = ops[0].value;
@@ -517,6 +603,19 @@ struct encoder {
     uint32_t acc = 0;
     int nbits = 0;
     bool imm_pending = false;
+
+    // The floating-point source or destination format of the size: .l 0,
+    // .s 1, .x 2, .w 4, .d 5, .b 6.
+    uint32_t source_format() const {
+        switch (size) {
+        case B: return 6;
+        case W: return 4;
+        case S: return 1;
+        case D: return 5;
+        case X: return 2;
+        default: return 0;
+        }
+    }
 
     void put(uint32_t v, int n) {
         acc = (acc << n) | (v & ((1u << n) - 1));
@@ -618,6 +717,19 @@ struct encoder {
             emit(16, ik_absolute, int32_t(mask), nullptr);
             break;
         }
+        case 'M': {
+            // A floating-point register list: bit n for fpn before a
+            // predecrement, otherwise bit 7 - n.
+            uint32_t mask = op.cls == oc_fpreg ? 1u << op.reg : uint32_t(op.value) & 0xff;
+            if (ops[1 - which].cls != oc_predec) {
+                uint32_t r = 0;
+                for (int i = 0; i < 8; ++i)
+                    if (mask & (1u << i)) r |= 1u << (7 - i);
+                mask = r;
+            }
+            put(mask, 8);
+            break;
+        }
         case 'd':
             if (optimise_here) {
                 if (nbits != 8) asm_fatal(line_number, "internal alignment");
@@ -689,6 +801,7 @@ struct encoder {
                 if (k == 's') put(size == 1 ? 0 : size == 2 ? 1 : 2, 2);
                 else if (k == 'c') put(attr >> 4, 4);
                 else if (k == 'd') put((attr >> 3) & 1, 1);
+                else if (k == 'F') put(source_format(), 3);
             } else if (c == '%') {
                 int which;
                 char letter;
@@ -709,7 +822,7 @@ struct encoder {
                 emit(8, ik_absolute, 0, nullptr);
                 value_item(8, op, false);
             } else {
-                value_item(size == 4 ? 32 : 16, op, false);
+                value_item(size == L || size == S ? 32 : 16, op, false);
             }
         }
         if (nops >= 1) extension(ops[0]);
@@ -736,7 +849,7 @@ void assemble_instruction() {
         }
     }
     bool optimise_here = settings.optimise && current_section == sec_text;
-    int size = ref.attr & 7;
+    int size = (ref.attr & 7) | (((ref.attr >> 8) & 7) << 3);
     int row = ref.row;
     while (!row_accepts(row, size, nops, ops, optimise_here)) {
         if (row + 1 < INSN_ROWS && same_pattern(row, row + 1)) ++row;

@@ -79,7 +79,17 @@ INSTANTIATE_TEST_SUITE_P(Statements, Illegal,
                                            "link a6,d0", "movem.l -(a0),d0", "swap a0", "moveq #sym,d0",
                                            "bra $1000", "exg.w d0,d1", "move.l d0", "cmpm.w (a0),(a1)",
                                            "move.l sr,d0", "addx.w d0,-(a1)", "asl.w (a0),d0",
-                                           "bra lab(pc,d0.w)", "dbra d0,$20"));
+                                           "bra lab(pc,d0.w)", "dbra d0,$20", "muls.b d0,d1", "divu.l a0,d1",
+                                           "extb.w d0", "extb.l a0", "fmove.d #1,fp0", "fadd.x d0,fp0",
+                                           "fmove.x a0,fp0", "fmove fp0,d0", "fmul (a0),fp1", "ftst.d d0",
+                                           "fmovem.x fp0,d0", "fmovem.x 4(pc),fp0-fp1", "fmovem.l fp0,-(sp)",
+                                           "fneg.d fp0", "fmove.s fp0,a1", "fmove.l fp0,#3"));
+
+TEST(Encoding, FloatingPointRegisterListFaults) {
+    EXPECT_EQ(first_message("\tfmovem.x fp3-fp1,-(sp)\n"), "kask: line 1 ( invalid register list ) [status 1]");
+    EXPECT_EQ(first_message("\tfmovem.x fp1/d0,-(sp)\n"), "kask: line 1 ( invalid register list ) [status 1]");
+    EXPECT_EQ(first_message("\tfmovem.x fp0-fp2-fp4,-(sp)\n"), "kask: line 1 ( invalid register list ) [status 1]");
+}
 
 TEST(Encoding, CodeTargetsInDataOrBssAreRejected) {
     const char *sources[] = {"\t.data\ndat:\t.dc.w 1\n\t.text\n\tjsr dat\n",
