@@ -25,14 +25,16 @@ constexpr uint8_t BWLS = B | W | L | S, DX = D | X;
 // operand letter (lower case operand 1, upper case operand 2, or a digit
 // first): e mode and register, f register and mode, r register, q quick
 // value, k byte, v vector, L a word after the operation word, m a register
-// mask, d a branch displacement (optimisable), D a word displacement.
+// mask, d a branch displacement (optimisable), D a word displacement, I a
+// long after the operation word, M a floating-point register list; "$F" the
+// floating-point format of the size.
 //
 // Rows 4 onwards are sorted by pattern; rows with equal patterns are
 // alternatives tried in order. Row 0 (conditional branches) and row 2 (set on
 // condition) are reached only when no other pattern matches. The rows that
 // shift by an immediate count carry the quick flag: the count field holds 1 to 8.
 // MOVEP from memory puts the data register (operand 2) in bits 9-11.
-// The 68020 forms (32-bit multiply and divide, EXTB) are always accepted;
+// The 68020 forms (32-bit multiply and divide, EXTB, LINK.L) are always accepted;
 // their second operation word is built in the same accumulator, so the
 // address extension items follow it.
 const insn_entry insn_table[INSN_ROWS] = {
@@ -157,7 +159,8 @@ const insn_entry insn_table[INSN_ROWS] = {
     {"jsr$s", om_branch_target, om_none, B | W, "x61%d", if_code_target | if_branch},
     {"jsr$s", om_control, om_none, 0, "x4o72%e", if_code_target},
     {"lea$s", om_control, oc_areg, L, "x4%1ro7%e", L},
-    {"link", oc_areg, oc_immediate, 0, "x4o712%r%L", 0},
+    {"link$s", oc_areg, oc_immediate, W, "x4o712%r%L", if_signed_word},
+    {"link$s", oc_areg, oc_immediate, L, "x4o401%r%I", L},
     {"ls$d$s", oc_dreg, oc_dreg, B | W | L, "xe%r$d$so5%1r", W},
     {"ls$d$s", oc_immediate, oc_dreg, B | W | L, "xe%q$d$so1%1r", W | if_quick},
     {"ls$d$s", om_memory_alterable, om_none, W, "xeo1$d11%e", W},
@@ -585,6 +588,8 @@ bool row_accepts(int row, int size, int nops, const asm_operand *ops, bool optim
         if ((e.flags & if_vector) && (v < 0 || v > 15)) return false;
         if ((e.flags & if_signed_byte) && (v < -128 || v > 127)) return false;
     }
+    // A displacement that a word cannot hold takes the next row (LINK.L).
+    if ((e.flags & if_signed_word) && !ops[1].sym && (ops[1].value < -32768 || ops[1].value > 32767)) return false;
     const asm_operand &target = (nops >= 2 && ops[0].cls == oc_dreg) ? ops[1] : ops[0];
     if ((e.flags & if_code_target) && !code_target_ok(target)) return false;
     // A branch needs a symbolic target; an indexed one cannot be expressed.
@@ -717,6 +722,11 @@ struct encoder {
             emit(16, ik_absolute, int32_t(mask), nullptr);
             break;
         }
+        case 'I':
+            // LINK.L's displacement: a 32-bit item after the operation word.
+            end_word();
+            value_item(32, op, false);
+            break;
         case 'M': {
             // A floating-point register list: bit n for fpn before a
             // predecrement, otherwise bit 7 - n.

@@ -273,19 +273,20 @@ struct insn_entry {
     uint32_t op1, op2;
     uint8_t sizes;
     const char *tmpl;
-    uint8_t flags;
+    uint16_t flags;
 };
 
-enum insn_flag : uint8_t {
+enum insn_flag : uint16_t {
     if_default_size = 0x07,
     if_code_target = 0x08,
     if_quick = 0x10,
     if_vector = 0x20,
     if_signed_byte = 0x40,
     if_branch = 0x80,
+    if_signed_word = 0x100,   // operand 2, when a plain number, from -32768 to 32767
 };
 
-constexpr int INSN_ROWS = 201;
+constexpr int INSN_ROWS = 202;
 extern const insn_entry insn_table[INSN_ROWS];
 
 // ---------------------------------------------------------------- branch optimisation

@@ -100,6 +100,8 @@ std::vector<form_row> form_rows_68020() {
     return {
         {{"divs", "divu", "muls", "mulu"}, 0x87fe, 0x0002, "l", ""},
         {{"extb"}, 0x0002, 0x0000, "l", ""},
+        {{"link"}, 0x0001, 0x0400, "l", "#-20"},
+        {{"link"}, 0x0001, 0x0400, "", "#-40010"},
     };
 }
 
