@@ -7,7 +7,8 @@
 namespace tesk {
 
 namespace {
-constexpr uint8_t B = 1, W = 2, L = 4;
+constexpr uint8_t B = 1, W = 2, L = 4, S = 8, D = 16, X = 32;
+constexpr uint8_t BWLS = B | W | L | S, DX = D | X;
 }
 
 // The instruction table. A row: the mnemonic pattern; the classes that
@@ -24,13 +25,18 @@ constexpr uint8_t B = 1, W = 2, L = 4;
 // operand letter (lower case operand 1, upper case operand 2, or a digit
 // first): e mode and register, f register and mode, r register, q quick
 // value, k byte, v vector, L a word after the operation word, m a register
-// mask, d a branch displacement (optimisable), D a word displacement.
+// mask, d a branch displacement (optimisable), D a word displacement, I a
+// long after the operation word, M a floating-point register list; "$F" the
+// floating-point format of the size.
 //
-// Rows 4 to 161 are sorted by pattern; rows with equal patterns are
+// Rows 4 onwards are sorted by pattern; rows with equal patterns are
 // alternatives tried in order. Row 0 (conditional branches) and row 2 (set on
 // condition) are reached only when no other pattern matches. The rows that
 // shift by an immediate count carry the quick flag: the count field holds 1 to 8.
 // MOVEP from memory puts the data register (operand 2) in bits 9-11.
+// The 68020 forms (32-bit multiply and divide, EXTB, LINK.L) are always accepted;
+// their second operation word is built in the same accumulator, so the
+// address extension items follow it.
 const insn_entry insn_table[INSN_ROWS] = {
     {"b$c$s", om_branch_target, om_none, B | W, "x6$c%0d", if_code_target | if_branch},
     {nullptr, om_none, om_none, 0, nullptr, 0},
@@ -98,7 +104,9 @@ const insn_entry insn_table[INSN_ROWS] = {
     {"cmpm$s", oc_postinc, oc_postinc, B | W | L, "xb%1r1$so1%r", W},
     {"db$C$s", oc_dreg, om_branch_target, W, "x5$c1x9%r%D", W | if_code_target | if_branch},
     {"divs$s", om_not_areg, oc_dreg, W, "x8%1ro7%e", W},
+    {"divs$s", om_not_areg, oc_dreg, L, "x4o61%e0%1ro400%1r", L},
     {"divu$s", om_not_areg, oc_dreg, W, "x8%1ro3%e", W},
+    {"divu$s", om_not_areg, oc_dreg, L, "x4o61%e0%1ro000%1r", L},
     {"eor$s", oc_immediate, om_data_alterable, B | W | L, "x0a$s%1e", W},
     {"eor$s", oc_dreg, om_data_alterable, B | W | L, "xb%r1$s%1e", W},
     {"eor$s", oc_immediate, oc_ccr, B, "x0a3c", B},
@@ -112,11 +120,47 @@ const insn_entry insn_table[INSN_ROWS] = {
     {"exg$s", oc_dreg, oc_areg, L, "xc%ro61%1r", L},
     {"ext$s", oc_dreg, om_none, W, "x4o420%r", W},
     {"ext$s", oc_dreg, om_none, L, "x4o430%r", L},
+    {"extb$s", oc_dreg, om_none, L, "x4o470%r", L},
+    {"fabs$f", oc_fpreg, oc_fpreg, X, "xf200o0%r%1r0011000", 0},
+    {"fabs$f", om_not_areg, oc_fpreg, BWLS, "xfo10%e010$F%1r0011000", 0},
+    {"fabs$f", om_memory, oc_fpreg, DX, "xfo10%e010$F%1r0011000", 0},
+    {"fabs$f", oc_fpreg, om_none, X, "xf200o0%r%r0011000", 0},
+    {"fadd$f", oc_fpreg, oc_fpreg, X, "xf200o0%r%1r0100010", 0},
+    {"fadd$f", om_not_areg, oc_fpreg, BWLS, "xfo10%e010$F%1r0100010", 0},
+    {"fadd$f", om_memory, oc_fpreg, DX, "xfo10%e010$F%1r0100010", 0},
+    {"fcmp$f", oc_fpreg, oc_fpreg, X, "xf200o0%r%1r0111000", 0},
+    {"fcmp$f", om_not_areg, oc_fpreg, BWLS, "xfo10%e010$F%1r0111000", 0},
+    {"fcmp$f", om_memory, oc_fpreg, DX, "xfo10%e010$F%1r0111000", 0},
+    {"fdiv$f", oc_fpreg, oc_fpreg, X, "xf200o0%r%1r0100000", 0},
+    {"fdiv$f", om_not_areg, oc_fpreg, BWLS, "xfo10%e010$F%1r0100000", 0},
+    {"fdiv$f", om_memory, oc_fpreg, DX, "xfo10%e010$F%1r0100000", 0},
+    {"fmove$f", oc_fpreg, oc_fpreg, X, "xf200o0%r%1r0000000", 0},
+    {"fmove$f", om_not_areg, oc_fpreg, BWLS, "xfo10%e010$F%1r0000000", 0},
+    {"fmove$f", om_memory, oc_fpreg, DX, "xfo10%e010$F%1r0000000", 0},
+    {"fmove$f", oc_fpreg, om_data_alterable, BWLS, "xfo10%1e011$F%r0000000", 0},
+    {"fmove$f", oc_fpreg, om_memory_alterable, DX, "xfo10%1e011$F%r0000000", 0},
+    {"fmovem$f", om_fp_list, oc_predec, X, "xfo10%1e11100000%0M", 0},
+    {"fmovem$f", om_fp_list, om_control_alterable, X, "xfo10%1e11110000%0M", 0},
+    {"fmovem$f", om_fmovem_src, om_fp_list, X, "xfo10%e11010000%1M", 0},
+    {"fmul$f", oc_fpreg, oc_fpreg, X, "xf200o0%r%1r0100011", 0},
+    {"fmul$f", om_not_areg, oc_fpreg, BWLS, "xfo10%e010$F%1r0100011", 0},
+    {"fmul$f", om_memory, oc_fpreg, DX, "xfo10%e010$F%1r0100011", 0},
+    {"fneg$f", oc_fpreg, oc_fpreg, X, "xf200o0%r%1r0011010", 0},
+    {"fneg$f", om_not_areg, oc_fpreg, BWLS, "xfo10%e010$F%1r0011010", 0},
+    {"fneg$f", om_memory, oc_fpreg, DX, "xfo10%e010$F%1r0011010", 0},
+    {"fneg$f", oc_fpreg, om_none, X, "xf200o0%r%r0011010", 0},
+    {"fsub$f", oc_fpreg, oc_fpreg, X, "xf200o0%r%1r0101000", 0},
+    {"fsub$f", om_not_areg, oc_fpreg, BWLS, "xfo10%e010$F%1r0101000", 0},
+    {"fsub$f", om_memory, oc_fpreg, DX, "xfo10%e010$F%1r0101000", 0},
+    {"ftst$f", oc_fpreg, om_none, X, "xf200o0%r0000111010", 0},
+    {"ftst$f", om_not_areg, om_none, BWLS, "xfo10%e010$F0000111010", 0},
+    {"ftst$f", om_memory, om_none, DX, "xfo10%e010$F0000111010", 0},
     {"jmp$s", om_control, om_none, 0, "x4o73%e", if_code_target},
     {"jsr$s", om_branch_target, om_none, B | W, "x61%d", if_code_target | if_branch},
     {"jsr$s", om_control, om_none, 0, "x4o72%e", if_code_target},
     {"lea$s", om_control, oc_areg, L, "x4%1ro7%e", L},
-    {"link", oc_areg, oc_immediate, 0, "x4o712%r%L", 0},
+    {"link$s", oc_areg, oc_immediate, W, "x4o712%r%L", if_signed_word},
+    {"link$s", oc_areg, oc_immediate, L, "x4o401%r%I", L},
     {"ls$d$s", oc_dreg, oc_dreg, B | W | L, "xe%r$d$so5%1r", W},
     {"ls$d$s", oc_immediate, oc_dreg, B | W | L, "xe%q$d$so1%1r", W | if_quick},
     {"ls$d$s", om_memory_alterable, om_none, W, "xeo1$d11%e", W},
@@ -145,7 +189,9 @@ const insn_entry insn_table[INSN_ROWS] = {
     {"movep$s", oc_disp, oc_dreg, L, "x0%1ro51%r", L},
     {"moveq$s", oc_immediate, oc_dreg, L, "x7%1r0%k", L | if_signed_byte},
     {"muls$s", om_not_areg, oc_dreg, W, "xc%1ro7%e", W},
+    {"muls$s", om_not_areg, oc_dreg, L, "x4o60%e0%1ro4000", L},
     {"mulu$s", om_not_areg, oc_dreg, W, "xc%1ro3%e", W},
+    {"mulu$s", om_not_areg, oc_dreg, L, "x4o60%e0%1ro0000", L},
     {"nbcd$s", om_data_alterable, om_none, B, "x4o40%e", B},
     {"neg$s", om_data_alterable, om_none, B | W | L, "x44$s%e", W},
     {"negx$s", om_data_alterable, om_none, B | W | L, "x40$s%e", W},
@@ -234,6 +280,17 @@ void expand_pattern(mnemonic_map &map, int row, const char *p, std::string &name
         for (const auto &s : sizes) {
             name += s.suffix;
             expand_pattern(map, row, p + 2, name, uint16_t(attr | s.size));
+            name.resize(keep);
+        }
+        break;
+    }
+    case 'f': {
+        // The integer sizes and the floating-point ones: single, double, extended.
+        static const struct { const char *suffix; uint16_t bits; } sizes[] = {
+            {"", 0}, {".b", 1}, {".w", 2}, {".l", 4}, {".s", 0x100}, {".d", 0x200}, {".x", 0x400}};
+        for (const auto &s : sizes) {
+            name += s.suffix;
+            expand_pattern(map, row, p + 2, name, uint16_t(attr | s.bits));
             name.resize(keep);
         }
         break;
@@ -347,6 +404,33 @@ void register_list(asm_operand &op, int first) {
     op.value = int32_t(mask);
 }
 
+// A list of floating-point registers (fp0-fp7 with "/" and "-"): the mask
+// has bit n for fpn.
+void fp_register_list(asm_operand &op, int first) {
+    uint32_t mask = 1u << first;
+    int start = first;
+    bool after_range = false;
+    while (tok.kind == tk_minus || tok.kind == tk_slash) {
+        token_kind sep = tok.kind;
+        next_token();
+        if (tok.kind != tk_fpregister) asm_line_error("invalid register list");
+        int r = tok.value;
+        if (sep == tk_slash) {
+            mask |= 1u << r;
+            start = r;
+            after_range = false;
+        } else {
+            if (after_range || r < start) asm_line_error("invalid register list");
+            for (int i = start; i <= r; ++i) mask |= 1u << i;
+            after_range = true;
+        }
+        next_token();
+    }
+    op.cls = oc_fplist;
+    op.reg = uint8_t(first);
+    op.value = int32_t(mask);
+}
+
 // Parses one operand at the current token.
 void parse_operand(asm_operand &op) {
     op = asm_operand{};
@@ -380,8 +464,19 @@ void parse_operand(asm_operand &op) {
         op.cls = oc_immediate;
         return;
     }
+    case tk_fpregister: {
+        int r = tok.value;
+        next_token();
+        if (tok.kind == tk_minus || tok.kind == tk_slash) {
+            fp_register_list(op, r);
+            return;
+        }
+        op.cls = oc_fpreg;
+        op.reg = uint8_t(r);
+        return;
+    }
     case tk_special_reg:
-        op.cls = uint16_t(tok.value);
+        op.cls = uint32_t(tok.value);
         next_token();
         return;
     default:
@@ -484,6 +579,8 @@ bool row_accepts(int row, int size, int nops, const asm_operand *ops, bool optim
     if (nops >= 1 && (ops[0].cls & e.op1) != ops[0].cls) return false;
     if (nops >= 2 && (ops[1].cls & e.op2) != ops[1].cls) return false;
     if (size && !(size & e.sizes)) return false;
+    // A floating-point operation on memory or a data register names its format.
+    if (!size && strstr(e.tmpl, "$F")) return false;
     if (e.flags & (if_quick | if_vector | if_signed_byte)) {
         if (ops[0].sym) return false;
         int32_t v = ops[0].value;
@@ -491,6 +588,8 @@ bool row_accepts(int row, int size, int nops, const asm_operand *ops, bool optim
         if ((e.flags & if_vector) && (v < 0 || v > 15)) return false;
         if ((e.flags & if_signed_byte) && (v < -128 || v > 127)) return false;
     }
+    // A displacement that a word cannot hold takes the next row (LINK.L).
+    if ((e.flags & if_signed_word) && !ops[1].sym && (ops[1].value < -32768 || ops[1].value > 32767)) return false;
     const asm_operand &target = (nops >= 2 && ops[0].cls == oc_dreg) ? ops[1] : ops[0];
     if ((e.flags & if_code_target) && !code_target_ok(target)) return false;
     // A branch needs a symbolic target; an indexed one cannot be expressed.
@@ -509,6 +608,19 @@ struct encoder {
     uint32_t acc = 0;
     int nbits = 0;
     bool imm_pending = false;
+
+    // The floating-point source or destination format of the size: .l 0,
+    // .s 1, .x 2, .w 4, .d 5, .b 6.
+    uint32_t source_format() const {
+        switch (size) {
+        case B: return 6;
+        case W: return 4;
+        case S: return 1;
+        case D: return 5;
+        case X: return 2;
+        default: return 0;
+        }
+    }
 
     void put(uint32_t v, int n) {
         acc = (acc << n) | (v & ((1u << n) - 1));
@@ -610,6 +722,24 @@ struct encoder {
             emit(16, ik_absolute, int32_t(mask), nullptr);
             break;
         }
+        case 'I':
+            // LINK.L's displacement: a 32-bit item after the operation word.
+            end_word();
+            value_item(32, op, false);
+            break;
+        case 'M': {
+            // A floating-point register list: bit n for fpn before a
+            // predecrement, otherwise bit 7 - n.
+            uint32_t mask = op.cls == oc_fpreg ? 1u << op.reg : uint32_t(op.value) & 0xff;
+            if (ops[1 - which].cls != oc_predec) {
+                uint32_t r = 0;
+                for (int i = 0; i < 8; ++i)
+                    if (mask & (1u << i)) r |= 1u << (7 - i);
+                mask = r;
+            }
+            put(mask, 8);
+            break;
+        }
         case 'd':
             if (optimise_here) {
                 if (nbits != 8) asm_fatal(line_number, "internal alignment");
@@ -681,6 +811,7 @@ struct encoder {
                 if (k == 's') put(size == 1 ? 0 : size == 2 ? 1 : 2, 2);
                 else if (k == 'c') put(attr >> 4, 4);
                 else if (k == 'd') put((attr >> 3) & 1, 1);
+                else if (k == 'F') put(source_format(), 3);
             } else if (c == '%') {
                 int which;
                 char letter;
@@ -701,7 +832,7 @@ struct encoder {
                 emit(8, ik_absolute, 0, nullptr);
                 value_item(8, op, false);
             } else {
-                value_item(size == 4 ? 32 : 16, op, false);
+                value_item(size == L || size == S ? 32 : 16, op, false);
             }
         }
         if (nops >= 1) extension(ops[0]);
@@ -728,7 +859,7 @@ void assemble_instruction() {
         }
     }
     bool optimise_here = settings.optimise && current_section == sec_text;
-    int size = ref.attr & 7;
+    int size = (ref.attr & 7) | (((ref.attr >> 8) & 7) << 3);
     int row = ref.row;
     while (!row_accepts(row, size, nops, ops, optimise_here)) {
         if (row + 1 < INSN_ROWS && same_pattern(row, row + 1)) ++row;

@@ -169,7 +169,9 @@ const keyword_entry keywords[] = {
     {"d1", tk_register, 1},    {"d2", tk_register, 2},   {"d3", tk_register, 3},    {"d4", tk_register, 4},
     {"d5", tk_register, 5},    {"d6", tk_register, 6},   {"d7", tk_register, 7},    {"data", tk_data, 0},
     {"dc", tk_dc, 0},          {"ds", tk_ds, 0},         {"end", tk_end, 0},        {"equ", tk_equate, 0},
-    {"even", tk_even, 0},      {"globl", tk_globl, 0},   {"org", tk_org, 0},        {"pc", tk_pc, 0},
+    {"even", tk_even, 0},      {"fp0", tk_fpregister, 0}, {"fp1", tk_fpregister, 1}, {"fp2", tk_fpregister, 2},
+    {"fp3", tk_fpregister, 3}, {"fp4", tk_fpregister, 4}, {"fp5", tk_fpregister, 5}, {"fp6", tk_fpregister, 6},
+    {"fp7", tk_fpregister, 7}, {"globl", tk_globl, 0},   {"org", tk_org, 0},        {"pc", tk_pc, 0},
     {"sp", tk_register, 15},   {"sr", tk_special_reg, 0x2000},                      {"text", tk_text, 0},
     {"usp", tk_special_reg, 0x0800},
 };

@@ -38,6 +38,7 @@ enum token_kind : uint8_t {
     tk_string,
     tk_register,
     tk_special_reg,
+    tk_fpregister,     // fp0-fp7, value 0-7
     tk_pc,
     tk_insn,
     // directive keywords
@@ -66,7 +67,8 @@ struct asm_symbol;
 // and the attributes decoded from the mnemonic.
 struct insn_ref {
     int16_t row = -1;
-    uint16_t attr = 0;   // bits 0-2 size, bit 3 direction "l", bits 4-7 condition
+    uint16_t attr = 0;   // bits 0-2 size, bit 3 direction "l", bits 4-7 condition,
+                         // bits 8-10 floating-point size: 1 .s, 2 .d, 4 .x
 };
 
 struct asm_token {
@@ -200,7 +202,7 @@ struct difference_marker {
 
 // ---------------------------------------------------------------- instructions
 
-enum operand_class : uint16_t {
+enum operand_class : uint32_t {
     oc_areg = 0x0001,
     oc_dreg = 0x0002,
     oc_ind = 0x0004,
@@ -218,11 +220,13 @@ enum operand_class : uint16_t {
     oc_reglist = 0x4000,
     oc_abs_short = 0x8000,
     oc_reglist_value = 0x4003,
+    oc_fpreg = 0x10000,      // fp0-fp7
+    oc_fplist = 0x20000,     // floating-point register list
 };
 
 // Operand masks of the instruction table: the set of classes a row accepts
 // for an operand. A row's operand must have its one class bit in the mask.
-enum operand_mask : uint16_t {
+enum operand_mask : uint32_t {
     om_none = 0,   // the operand must be absent
     // data alterable: Dn, (An), d(An), (An)+, -(An), d(An,Xn), absolute short and long
     om_data_alterable = oc_dreg | oc_ind | oc_disp | oc_postinc | oc_predec | oc_index | oc_abs_short | oc_abs_long,
@@ -243,13 +247,19 @@ enum operand_mask : uint16_t {
     om_branch_target = oc_abs_short | oc_abs_long | oc_pc_disp | oc_pc_index,
     // a register list, or a single data or address register
     om_register_list = oc_reglist_value,
+    // a floating-point register list, also a single floating-point register
+    om_fp_list = oc_fplist | oc_fpreg,
+    // control alterable: (An), d(An), d(An,Xn), absolute
+    om_control_alterable = oc_ind | oc_disp | oc_index | oc_abs_short | oc_abs_long,
+    // FMOVEM sources: the same and (An)+
+    om_fmovem_src = om_control_alterable | oc_postinc,
 };
 static_assert(om_all == 0x87ff && om_not_areg == 0x87fe && om_data_alterable == 0x80fe &&
               om_memory_alterable == 0x80fc && om_control == 0x83cc && om_memory == 0x83fc &&
               om_movem_dst == 0x80ec && om_movem_src == 0x83dc && om_branch_target == 0x8380);
 
 struct asm_operand {
-    uint16_t cls = 0;
+    uint32_t cls = 0;
     uint8_t reg = 0;
     uint8_t index = 0;       // index register 0-15, plus 0x10 when long
     asm_symbol *sym = nullptr;   // the symbol, or the minuend of a difference
@@ -260,22 +270,23 @@ struct asm_operand {
 
 struct insn_entry {
     const char *pattern;
-    uint16_t op1, op2;
+    uint32_t op1, op2;
     uint8_t sizes;
     const char *tmpl;
-    uint8_t flags;
+    uint16_t flags;
 };
 
-enum insn_flag : uint8_t {
+enum insn_flag : uint16_t {
     if_default_size = 0x07,
     if_code_target = 0x08,
     if_quick = 0x10,
     if_vector = 0x20,
     if_signed_byte = 0x40,
     if_branch = 0x80,
+    if_signed_word = 0x100,   // operand 2, when a plain number, from -32768 to 32767
 };
 
-constexpr int INSN_ROWS = 162;
+constexpr int INSN_ROWS = 202;
 extern const insn_entry insn_table[INSN_ROWS];
 
 // ---------------------------------------------------------------- branch optimisation

@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         enc_case{"and.b #1,ccr", "023C0001"}, enc_case{"or.w #$700,sr", "007C0700"},
         enc_case{"move.w sr,d0", "40C0"}, enc_case{"move.w d0,ccr", "44C0"}, enc_case{"move.l usp,a1", "4E69"},
         enc_case{"move.l a2,usp", "4E62"}, enc_case{"exg d1,a2", "C38A"}, enc_case{"exg a2,d1", "C38A"},
-        enc_case{"link a6,#-8", "4E56FFF8"}, enc_case{"unlk a6", "4E5E"},
+        enc_case{"link a6,#-8", "4E56FFF8"}, enc_case{"link a6,#-32768", "4E568000"},
+        enc_case{"link a6,#-40010", "480EFFFF63B6"}, enc_case{"link.l a6,#-8", "480EFFFFFFF8"}, enc_case{"unlk a6", "4E5E"},
         enc_case{"btst #3,4(a0)", "082800030004"}, enc_case{"bset d1,d2", "03C2"},
         enc_case{"movep.w d0,2(a1)", "01890002"}, enc_case{"movep.l 6(a2),d3", "074A0006"},
         enc_case{"st d0", "50C0"}, enc_case{"sf (a0)", "51D0"}, enc_case{"shi d1", "52C1"},
@@ -79,7 +80,18 @@ INSTANTIATE_TEST_SUITE_P(Statements, Illegal,
                                            "link a6,d0", "movem.l -(a0),d0", "swap a0", "moveq #sym,d0",
                                            "bra $1000", "exg.w d0,d1", "move.l d0", "cmpm.w (a0),(a1)",
                                            "move.l sr,d0", "addx.w d0,-(a1)", "asl.w (a0),d0",
-                                           "bra lab(pc,d0.w)", "dbra d0,$20"));
+                                           "bra lab(pc,d0.w)", "dbra d0,$20", "muls.b d0,d1", "divu.l a0,d1",
+                                           "extb.w d0", "extb.l a0", "fmove.d #1,fp0", "fadd.x d0,fp0",
+                                           "fmove.x a0,fp0", "fmove fp0,d0", "fmul (a0),fp1", "ftst.d d0",
+                                           "fmovem.x fp0,d0", "fmovem.x 4(pc),fp0-fp1", "fmovem.l fp0,-(sp)",
+                                           "fneg.d fp0", "fmove.s fp0,a1", "fmove.l fp0,#3",
+                                           "link.w a6,#-40000"));
+
+TEST(Encoding, FloatingPointRegisterListFaults) {
+    EXPECT_EQ(first_message("\tfmovem.x fp3-fp1,-(sp)\n"), "kask: line 1 ( invalid register list ) [status 1]");
+    EXPECT_EQ(first_message("\tfmovem.x fp1/d0,-(sp)\n"), "kask: line 1 ( invalid register list ) [status 1]");
+    EXPECT_EQ(first_message("\tfmovem.x fp0-fp2-fp4,-(sp)\n"), "kask: line 1 ( invalid register list ) [status 1]");
+}
 
 TEST(Encoding, CodeTargetsInDataOrBssAreRejected) {
     const char *sources[] = {"\t.data\ndat:\t.dc.w 1\n\t.text\n\tjsr dat\n",

@@ -95,6 +95,35 @@ std::vector<form_row> form_rows() {
     return r;
 }
 
+// The 68020 forms, compared with GNU as for that processor.
+std::vector<form_row> form_rows_68020() {
+    return {
+        {{"divs", "divu", "muls", "mulu"}, 0x87fe, 0x0002, "l", ""},
+        {{"extb"}, 0x0002, 0x0000, "l", ""},
+        {{"link"}, 0x0001, 0x0400, "l", "#-20"},
+        {{"link"}, 0x0001, 0x0400, "", "#-40010"},
+    };
+}
+
+// The floating-point forms, compared with GNU as for the 68040; 0x40000
+// stands for a floating-point register, 0x80000 for a list of them.
+std::vector<form_row> form_rows_fpu() {
+    const std::vector<std::string> dyadic = {"fadd", "fsub", "fmul", "fdiv", "fcmp", "fmove", "fabs", "fneg"};
+    return {
+        {dyadic, 0x40000, 0x40000, "x", ""},
+        {dyadic, 0x87fe, 0x40000, "bwls", ""},
+        {dyadic, 0x83fc, 0x40000, "dx", ""},
+        {{"fabs", "fneg", "ftst"}, 0x40000, 0x0000, "x", ""},
+        {{"ftst"}, 0x87fe, 0x0000, "bwls", ""},
+        {{"ftst"}, 0x83fc, 0x0000, "dx", ""},
+        {{"fmove"}, 0x40000, 0x80fe, "bwls", ""},
+        {{"fmove"}, 0x40000, 0x80fc, "dx", ""},
+        {{"fmovem"}, 0x80000, 0x0020, "x", ""},
+        {{"fmovem"}, 0x80000, 0x80cc, "x", ""},
+        {{"fmovem"}, 0x80dc, 0x80000, "x", ""},
+    };
+}
+
 std::vector<std::string> operands_of(uint32_t cls, char size, const char *imm, const std::string &label) {
     switch (cls) {
     case 0x0001: return {"a1", "sp"};
@@ -111,6 +140,7 @@ std::vector<std::string> operands_of(uint32_t cls, char size, const char *imm, c
         if (*imm) return {imm};
         if (size == 'b') return {"#$12"};
         if (size == 'l') return {"#$12345678"};
+        if (size == 's') return {"#$3f800000"};
         return {"#$1234"};
     case 0x0800: return {"usp"};
     case 0x1000: return {"ccr"};
@@ -119,22 +149,24 @@ std::vector<std::string> operands_of(uint32_t cls, char size, const char *imm, c
     case 0x8000: return {"$1234"};
     case 0x10000: return {label};
     case 0x20000: return {"extsym"};
+    case 0x40000: return {"fp1", "fp6"};
+    case 0x80000: return {"fp2-fp4", "fp0/fp3/fp7", "fp5"};
     default: return {};
     }
 }
 
 std::vector<std::string> operand_set(uint32_t mask, char size, const char *imm, const std::string &label) {
     std::vector<std::string> v;
-    for (int bit = 0; bit < 18; ++bit)
+    for (int bit = 0; bit < 20; ++bit)
         if (mask & (1u << bit))
             for (auto &o : operands_of(1u << bit, size, imm, label)) v.push_back(o);
     return v;
 }
 
-std::vector<std::string> all_forms() {
+std::vector<std::string> all_forms(const std::vector<form_row> &rows) {
     std::vector<std::string> forms;
     std::set<std::string> seen;
-    for (const form_row &row : form_rows()) {
+    for (const form_row &row : rows) {
         // An unsized row is one form without a suffix.
         const std::string size_list = *row.sizes ? std::string(row.sizes) : std::string(1, '\0');
         for (const auto &mn : row.mnemonics) {
@@ -177,7 +209,8 @@ std::string to_gnu(const std::string &form) {
     size_t tab = form.find('\t');
     std::string s = gnu_mnemonic(form.substr(0, tab)) + (tab == std::string::npos ? "" : form.substr(tab));
     static const std::set<std::string> regs = {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "a0",  "a1",  "a2",
-                                               "a3", "a4", "a5", "a6", "a7", "sp", "pc", "usp", "ccr", "sr"};
+                                               "a3", "a4", "a5", "a6", "a7", "sp", "pc", "usp", "ccr", "sr",
+                                               "fp0", "fp1", "fp2", "fp3", "fp4", "fp5", "fp6", "fp7"};
     std::string out;
     size_t i = 0;
     bool first_word = true;
@@ -213,11 +246,9 @@ const std::map<std::string, std::string> specified = {
 #include "gnu_compare_deliberate.inc"
 };
 
-TEST(GnuCompare, EveryFormMatchesOrIsSpecified) {
-    if (!qltest::have_program("m68k-linux-gnu-as") || !qltest::have_program("m68k-linux-gnu-objcopy"))
-        GTEST_SKIP() << "m68k-linux-gnu-as not installed";
-    std::vector<std::string> forms = all_forms();
-    ASSERT_GT(forms.size(), 800u);
+// Assembles every form by tesk and by GNU as for the given processor and
+// compares the bytes form by form.
+void compare_with_gnu(const std::vector<std::string> &forms, const char *cpu, bool allow_stated) {
     auto with_label = [](std::string f, size_t i) {
         for (size_t at; (at = f.find("LABEL")) != std::string::npos;) f.replace(at, 5, "x" + std::to_string(i));
         return f;
@@ -242,7 +273,7 @@ TEST(GnuCompare, EveryFormMatchesOrIsSpecified) {
             theirs += "\n\t.balign 16,0\n";
         }
         qltest::write_file(dir / "g.s", theirs);
-        auto r = qltest::run({"m68k-linux-gnu-as", "-m68000", "-o", dir / "g.o", dir / "g.s"});
+        auto r = qltest::run({"m68k-linux-gnu-as", cpu, "-o", dir / "g.o", dir / "g.s"});
         if (r.status == 0) {
             auto c = qltest::run({"m68k-linux-gnu-objcopy", "-O", "binary", "-j", ".text", dir / "g.o", dir / "g.bin"});
             ASSERT_EQ(c.status, 0) << c.err;
@@ -281,9 +312,43 @@ TEST(GnuCompare, EveryFormMatchesOrIsSpecified) {
         }
         EXPECT_EQ(mine, expected) << forms[i];
     }
+    if (!allow_stated) {
+        EXPECT_EQ(stated, 0u);
+        return;
+    }
     for (const auto &[form, bytes] : specified)
         EXPECT_TRUE(used.count(form)) << "stated form not generated: " << form;
     EXPECT_GT(compared, stated * 3);
+}
+
+TEST(GnuCompare, EveryFormMatchesOrIsSpecified) {
+    if (!qltest::have_program("m68k-linux-gnu-as") || !qltest::have_program("m68k-linux-gnu-objcopy"))
+        GTEST_SKIP() << "m68k-linux-gnu-as not installed";
+    std::vector<std::string> forms = all_forms(form_rows());
+    ASSERT_GT(forms.size(), 800u);
+    compare_with_gnu(forms, "-m68000", true);
+}
+
+// The 32-bit multiply and divide and EXTB, as GNU as encodes them for the
+// 68020, including the addressing modes whose extension words follow the
+// second operation word.
+TEST(GnuCompare, Forms68020Match) {
+    if (!qltest::have_program("m68k-linux-gnu-as") || !qltest::have_program("m68k-linux-gnu-objcopy"))
+        GTEST_SKIP() << "m68k-linux-gnu-as not installed";
+    std::vector<std::string> forms = all_forms(form_rows_68020());
+    ASSERT_GT(forms.size(), 50u);
+    compare_with_gnu(forms, "-m68020", false);
+}
+
+// fmove, the arithmetic, fcmp, ftst, fneg, fabs in every format and
+// addressing-mode class, and fmovem to and from memory, as GNU as encodes
+// them for the 68040.
+TEST(GnuCompare, FloatingPointFormsMatch) {
+    if (!qltest::have_program("m68k-linux-gnu-as") || !qltest::have_program("m68k-linux-gnu-objcopy"))
+        GTEST_SKIP() << "m68k-linux-gnu-as not installed";
+    std::vector<std::string> forms = all_forms(form_rows_fpu());
+    ASSERT_GT(forms.size(), 500u);
+    compare_with_gnu(forms, "-m68040", false);
 }
 
 } // namespace
