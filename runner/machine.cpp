@@ -758,6 +758,7 @@ int execute() {
         if (status == 0 || m.stop.kind == stop_kind::job_end) status = status_output_failed;
     }
     if (m.settings.print_registers) print_registers();
+    if (m.settings.print_count) std::fprintf(stderr, "qlrun: %" PRIu64 " instructions\n", m.insn_count);
     return status;
 }
 

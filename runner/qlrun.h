@@ -60,6 +60,7 @@ struct run_settings {
     uint64_t insn_limit = 0;             // 0: no limit
     uint32_t time_limit = 60;            // seconds of running; 0: no limit
     bool print_registers = false;
+    bool print_count = false;            // instructions executed, on stderr at the end
     uint32_t dataspace = 0;              // for files without a trailer; 0: refuse them
     uint32_t heap_limit = 4u << 20;      // size of the common heap (MT.ALCHP)
 };

@@ -1101,6 +1101,18 @@ TEST_F(Qlrun, InstructionLimitAndRegisters) {
     EXPECT_NE(r.err.find("SR: 0008"), std::string::npos) << r.err;
 }
 
+// -i reports the count of a program that ends normally: moveq, five rounds
+// of subq and bne, then the three instructions of the exit call.
+TEST_F(Qlrun, InstructionCountAtTheEnd) {
+    auto r = run("\tmoveq #5,d3\n1:\tsubq.l #1,d3\n\tbne 1b\n\tmoveq #-1,d1\n\tmoveq #0,d3\n\tmoveq #5,d0\n"
+                 "\ttrap #1\n", {}, "", {"-i"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("qlrun: 15 instructions\n"), std::string::npos) << r.err;
+    r = run("\tmoveq #3,d7\n1:\tbra 1b\n", {}, "", {"-i", "-l", "50"});
+    EXPECT_EQ(r.status, 113) << r.err;
+    EXPECT_NE(r.err.find("qlrun: 50 instructions\n"), std::string::npos) << r.err;
+}
+
 TEST_F(Qlrun, RefusesWhatIsNoExecutable) {
     std::mt19937 gen(12345);
     std::string noise(4000, '\0');
