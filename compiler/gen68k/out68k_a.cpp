@@ -21,7 +21,9 @@ const char *const section_names[] = {"", ".text", ".data", ".bss", ".rom"};
 
 // Kinds of the open data line; line_none while no data line is open.
 enum line_kind { line_byte = 0, line_word = 1, line_long = 2, line_ascii = 3, line_none = 4 };
-const char *const line_directives[] = {".data1", ".data2", ".data4", ".ascii"};
+// The start of each kind of data line: the directive between tabs, and a
+// string's opening quote.
+const char *const line_starts[] = {"\t.data1\t", "\t.data2\t", "\t.data4\t", "\t.ascii\t\""};
 
 // The output state of the translation unit.
 struct native_state {
@@ -45,55 +47,77 @@ void flush_text()
     }
 }
 
-void put(const char *s)
+// Text that does not fit in what is left of the buffer.
+void put_long_text(const char *s, size_t n)
 {
-    size_t n = std::strlen(s);
+    flush_text();
+    if (n > sizeof text) {
+        print_out("%.*s", static_cast<int>(n), s);
+        return;
+    }
+    std::memcpy(text, s, n);
+    text_length = n;
+}
+
+inline void put(const char *s, size_t n)
+{
     if (text_length + n > sizeof text) {
-        flush_text();
-        if (n > sizeof text) {
-            print_out("%s", s);
-            return;
-        }
+        put_long_text(s, n);
+        return;
     }
     std::memcpy(text + text_length, s, n);
     text_length += n;
 }
 
-void put(char c)
+inline void put(const char *s) { put(s, std::strlen(s)); }
+
+inline void put(char c)
 {
     if (text_length == sizeof text)
         flush_text();
     text[text_length++] = c;
 }
 
+// Room for n more characters at the end of the buffer (n is small).
+inline char *reserve_text(size_t n)
+{
+    if (text_length + n > sizeof text)
+        flush_text();
+    char *at = text + text_length;
+    text_length += n;
+    return at;
+}
+
 void put_decimal(long v)
 {
-    char digits[24];
-    char *p = digits + sizeof digits;
-    *--p = '\0';
     unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+    size_t digits = 1;
+    for (unsigned long rest = u / 10; rest; rest /= 10)
+        ++digits;
+    char *at = reserve_text(digits + (v < 0));
+    if (v < 0)
+        *at++ = '-';
+    char *p = at + digits;
     do {
         *--p = static_cast<char>('0' + u % 10);
         u /= 10;
     } while (u);
-    if (v < 0)
-        *--p = '-';
-    put(p);
 }
 
 // "0x" and the value in lower-case hexadecimal without leading zeros.
 void put_hex(unsigned long v)
 {
-    char digits[24];
-    char *p = digits + sizeof digits;
-    *--p = '\0';
+    size_t digits = 1;
+    for (unsigned long rest = v >> 4; rest; rest >>= 4)
+        ++digits;
+    char *at = reserve_text(digits + 2);
+    at[0] = '0';
+    at[1] = 'x';
+    char *p = at + 2 + digits;
     do {
         *--p = "0123456789abcdef"[v & 15];
         v >>= 4;
     } while (v);
-    *--p = 'x';
-    *--p = '0';
-    put(p);
 }
 
 // The native mnemonic of every opcode; the label item has none.
@@ -134,22 +158,26 @@ void apply_alignment(long align)
     state.alignment = align;
 }
 
+// Opens a data line of the kind, ending the open one.
+void open_data_line(line_kind kind, long align)
+{
+    end_line();
+    apply_alignment(align);
+    put(line_starts[kind], kind == line_ascii ? 9 : 8);
+    state.line = kind;
+    state.column = 15;
+}
+
 // Makes room for one data item of the kind: continues the open line when it
 // is of the same kind and not yet 60 columns wide, else opens a new line.
-void data_item(line_kind kind, long align)
+inline void data_item(line_kind kind, long align)
 {
     if (state.line == kind && state.column < 60) {
         if (kind != line_ascii)
             put(',');
         return;
     }
-    end_line();
-    apply_alignment(align);
-    put('\t');
-    put(line_directives[kind]);
-    put(kind == line_ascii ? "\t\"" : "\t");
-    state.line = kind;
-    state.column = 15;
+    open_data_line(kind, align);
 }
 
 void select_section(section_id s, long align)
@@ -165,10 +193,17 @@ void select_section(section_id s, long align)
     apply_alignment(align);
 }
 
-long char_align() { return type_align(type_char); }
-long short_align() { return type_align(type_short); }
-long long_align() { return type_align(type_long); }
-long pointer_align() { return type_align(type_void_ptr); }
+// The alignments of the data items, fixed by the options for the whole unit
+// and asked for by every item: read once at the start of the file.
+struct item_alignments {
+    long char_align = 1, short_align = 2, long_align = 2, pointer_align = 2;
+};
+item_alignments aligns;
+
+long char_align() { return aligns.char_align; }
+long short_align() { return aligns.short_align; }
+long long_align() { return aligns.long_align; }
+long pointer_align() { return aligns.pointer_align; }
 
 // A constant expression, written left to right without parentheses.
 void putconst(const expr_node *n)
@@ -468,6 +503,7 @@ void native_file_start()
 {
     state = native_state{};
     text_length = 0;
+    aligns = {type_align(type_char), type_align(type_short), type_align(type_long), type_align(type_void_ptr)};
     put(comment_char);
     put(" Generated by ");
     put(program_name);

@@ -1000,8 +1000,17 @@ expr_node *parse_unary_inner()
 
 } // namespace
 
+// An operand that parse_conditional has already read: the first parse_unary
+// of the binary levels takes it instead of reading one.
+static expr_node *first_operand = nullptr;
+
 expr_node *parse_unary()
 {
+    if (first_operand) {
+        expr_node *n = first_operand;
+        first_operand = nullptr;
+        return n;
+    }
     if (expr_depth >= max_expr_depth)
         return too_deep();
     depth_guard guard;
@@ -1394,8 +1403,28 @@ type_desc *conditional_type(expr_node *&a, expr_node *&b)
     return ta;
 }
 
+// Whether the token continues an operand with a binary or conditional
+// operator.
+bool continues_operand(int token)
+{
+    switch (token) {
+    case tk_star: case tk_slash: case tk_percent: case tk_plus: case tk_minus: case tk_shl: case tk_shr:
+    case tk_less: case tk_less_eq: case tk_greater: case tk_greater_eq: case tk_eq_eq: case tk_not_eq:
+    case tk_amp: case tk_caret: case tk_bar: case tk_amp_amp: case tk_bar_bar: case tk_question:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The operand is read first: most expressions (arguments, initialisers,
+// right-hand sides) are a single operand, and those skip the binary levels.
 expr_node *parse_conditional()
 {
+    expr_node *u = parse_unary();
+    if (!u || !continues_operand(lastst))
+        return u;
+    first_operand = u;
     expr_node *c = parse_logical(1);
     if (!c || lastst != tk_question)
         return c;

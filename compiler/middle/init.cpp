@@ -181,7 +181,11 @@ int constant_initialiser(type_desc *t)
     e = implicit_cast(e, is_bitfield(t) ? (t->kind == ty_bitfield ? type_int : type_uint) : t);
     if (!e)
         return 0;
-    if (e->kind != nd_int_const)
+    // A constant converted to the member's type (the common case) needs only
+    // the cast folded; anything else takes the whole fold.
+    if (e->kind == nd_cast && e->left && e->left->kind == nd_int_const)
+        e = simplify_node(e);
+    else if (e->kind != nd_int_const)
         e = fold_constant_expression(e);
     while (e->kind == nd_cast && e->left && e->left->type &&
            (is_integral(e->left->type) || is_pointer(e->left->type)) && e->left->type->size == e->type->size)
