@@ -2,7 +2,9 @@
 // given back only when its whole pool is released.
 #include "vonk.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <sys/mman.h>
 
 namespace vonk {
 
@@ -11,6 +13,8 @@ namespace {
 // A block of the chain: the link word, then (at block_header) the usable bytes.
 struct pool_block {
     pool_block *next;
+    std::size_t usable;      // bytes after the header
+    bool from_region;        // cut from a region, not from the host allocator
 };
 
 struct memory_pool {
@@ -26,6 +30,83 @@ memory_pool pools[2];
 // host's strictest alignment (the records hold pointers and doubles).
 constexpr std::size_t pool_align = alignof(std::max_align_t);
 constexpr std::size_t block_header = (sizeof(pool_block) + pool_align - 1) & ~(pool_align - 1);
+
+// Where the blocks come from. Blocks of the standard size are cut from large
+// regions of the host's memory that the host may back with large pages, and
+// given back blocks are kept for reuse: a translation unit of some hundred
+// thousand declarations takes tens of thousands of blocks, and taking each
+// page from the host one at a time costs more than the compiling. Larger
+// blocks come from the host allocator itself.
+constexpr std::size_t standard_block = block_header + pool_block_size;
+constexpr std::size_t region_size = std::size_t(2) << 20;
+
+struct block_source {
+    unsigned char *next = nullptr;   // uncut part of the newest region
+    std::size_t left = 0;
+    pool_block *spare = nullptr;     // standard blocks given back
+};
+block_source source;
+
+// A new region, aligned to its size so that the host can use large pages
+// for it; nullptr when the host has no memory left.
+unsigned char *new_region()
+{
+#ifdef __SANITIZE_ADDRESS__
+    // Under the address checker every block comes from the host allocator,
+    // where the checker sees it.
+    return nullptr;
+#endif
+    void *p = mmap(nullptr, 2 * region_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return nullptr;
+    auto start = reinterpret_cast<std::uintptr_t>(p);
+    std::uintptr_t aligned = (start + region_size - 1) & ~(region_size - 1);
+    if (aligned > start)
+        munmap(p, aligned - start);
+    std::uintptr_t tail = aligned + region_size;
+    std::uintptr_t end = start + 2 * region_size;
+    if (end > tail)
+        munmap(reinterpret_cast<void *>(tail), end - tail);
+#ifdef MADV_HUGEPAGE
+    madvise(reinterpret_cast<void *>(aligned), region_size, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<unsigned char *>(aligned);
+}
+
+// A block of the given size in bytes, header included; nullptr when the
+// host has no memory left.
+pool_block *obtain_block(std::size_t bytes)
+{
+    pool_block *b = nullptr;
+    if (bytes == standard_block && source.spare) {
+        b = source.spare;
+        source.spare = b->next;
+    } else if (bytes == standard_block && (source.left >= standard_block || (source.next = new_region()))) {
+        if (source.left < standard_block)
+            source.left = region_size;
+        b = reinterpret_cast<pool_block *>(source.next);
+        source.next += standard_block;
+        source.left -= standard_block;
+    } else {
+        b = static_cast<pool_block *>(std::malloc(bytes));
+        if (b)
+            b->from_region = false;
+        return b;
+    }
+    b->from_region = true;
+    return b;
+}
+
+// Gives a block back: standard ones from a region are kept for reuse.
+void give_back_block(pool_block *b, std::size_t bytes)
+{
+    if (bytes == standard_block && b->from_region) {
+        b->next = source.spare;
+        source.spare = b;
+        return;
+    }
+    std::free(b);
+}
 
 // Reports exhausted memory for the pool and ends the run.
 [[noreturn]] void pool_exhausted(pool_kind kind)
@@ -48,10 +129,11 @@ void *pool_alloc_in(pool_kind kind, std::size_t size)
         size = pool_align;
     if (pool.free_left < size) {
         std::size_t usable = size > pool_block_size ? size : pool_block_size;
-        auto *block = static_cast<pool_block *>(std::malloc(block_header + usable));
+        auto *block = obtain_block(block_header + usable);
         if (!block)
             pool_exhausted(kind);
         block->next = pool.chain;
+        block->usable = usable;
         pool.chain = block;
         ++pool.block_count;
         pool.free_ptr = reinterpret_cast<unsigned char *>(block) + block_header;
@@ -68,7 +150,7 @@ void pool_release(pool_kind kind)
     memory_pool &pool = pools[kind];
     while (pool.chain) {
         pool_block *next = pool.chain->next;
-        std::free(pool.chain);
+        give_back_block(pool.chain, block_header + pool.chain->usable);
         pool.chain = next;
     }
     pool = memory_pool{};
