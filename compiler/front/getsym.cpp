@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace vonk {
 
@@ -690,28 +691,39 @@ void float_range_check(token_code code, double value)
 
 // The rest of a floating constant at its "." or exponent; value holds the
 // integer part.
+// The value of a decimal floating constant's text, rounded once to the
+// nearest value of its type (ties to even): a float constant is rounded from
+// the decimal digits straight to single precision, not through a double.
+double exact_value(const char *text, std::size_t length, token_code code)
+{
+    char small[64];
+    std::string large;
+    const char *digits = small;
+    if (length < sizeof small) {
+        std::memcpy(small, text, length);
+        small[length] = '\0';
+    } else {
+        large.assign(text, length);
+        digits = large.c_str();
+    }
+    if (code == tk_float_const)
+        return static_cast<double>(std::strtof(digits, nullptr));
+    return std::strtod(digits, nullptr);
+}
+
 void floating_constant(double value)
 {
+    bool too_large = false;
     int c = ch();
     if (c == '.') {
         ++pos;
-        long double fraction = 0.0L, divisor = 1.0L;
-        int digits = 0;
-        for (c = ch(); cls(c) & cc_digit; c = ch()) {
-            if (digits++ < 4000) {   // further digits cannot change the value
-                fraction = fraction * 10.0L + (c - '0');
-                divisor *= 10.0L;
-            }
+        for (c = ch(); cls(c) & cc_digit; c = ch())
             ++pos;
-        }
-        value = static_cast<double>(value + fraction / divisor);
     }
     if (c == 'e' || c == 'E') {
         ++pos;
         c = ch();
-        bool negative = false;
         if (c == '+' || c == '-') {
-            negative = c == '-';
             ++pos;
             c = ch();
         }
@@ -729,20 +741,19 @@ void floating_constant(double value)
         // The 12-byte long double reaches 10 to the 4932nd power.
         if (exponent > (opt_longdouble ? 4932 : 1499)) {
             report_message(12);
-        } else {
-            for (int i = 0; i < exponent; ++i)
-                value = negative ? value / 10.0 : value * 10.0;
+            too_large = true;
         }
     }
     c = ch();
     token_code code = tk_double_const;
-    if (c == 'f' || c == 'F') {
+    if (c == 'f' || c == 'F')
         code = tk_float_const;
-        ++pos;
-    } else if (c == 'l' || c == 'L') {
+    else if (c == 'l' || c == 'L')
         code = tk_ldouble_const;
+    if (!too_large)
+        value = exact_value(buf + mark, pos - mark, code);
+    if (code != tk_double_const)
         ++pos;
-    }
     lastst = code;
     token_rval = value;
     float_range_check(code, value);

@@ -112,6 +112,15 @@ double d_tenth = 0.1;
 float f_huge = 1e39;
 float f_tiny = 1e-40;
 double d_minus_zero = -0.0;
+double d_max = 1.7976931348623157e308;
+double d_min = 2.2250738585072014e-308;
+double d_denorm_min = 4.9406564584124654e-324;
+double d_long_digits = 123456789012345678901234567890.0;
+double d_small = 7.0e-10;
+float f_max = 3.40282347e+38f;
+float f_min = 1.17549435e-38f;
+float f_below_tie = 1.00000005960464477539f;
+float f_above_tie = 1.00000005960464477540f;
 short negative = -3;
 unsigned char uc = 200;
 long big = 0x12345678;
@@ -141,6 +150,15 @@ TEST_F(InitData, LinkedImageHoldsTheStatedValues)
         {"_F_HUGE", "7f800000"},
         {"_F_TINY", "000116c2"},
         {"_D_MINUS_ZERO", "8000000000000000"},
+        {"_D_MAX", "7fefffffffffffff"},
+        {"_D_MIN", "0010000000000000"},
+        {"_D_DENORM_MIN", "0000000000000001"},
+        {"_D_LONG_DIGITS", "45f8ee90ff6c373e"},
+        {"_D_SMALL", "3e080d43de9cc603"},
+        {"_F_MAX", "7f7fffff"},
+        {"_F_MIN", "00800000"},
+        {"_F_BELOW_TIE", "3f800000"},
+        {"_F_ABOVE_TIE", "3f800001"},
         {"_NEGATIVE", "fffd"},
         {"_UC", "c8"},
         {"_BIG", "12345678"},
