@@ -1,0 +1,37 @@
+cmake_minimum_required(VERSION 3.20)
+# The runtime stays small: SRC is built with zarn and a map, must run and end
+# with status 0, and its executable must stay under MAX bytes. Modules named
+# in ABSENT (blank-separated object names) must not have been taken from the
+# library, those in PRESENT must.
+get_filename_component(name ${SRC} NAME_WE)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${SRC} DESTINATION ${WORK})
+execute_process(COMMAND ${ZARN} -I ${INCLUDE} -o prog -m ${name}.c
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${name}: zarn failed (${rc})\n${out}${err}")
+endif()
+execute_process(COMMAND ${QLRUN} -l 10000000 prog
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE got ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${name}: exit status ${status}\n${got}${err}")
+endif()
+file(SIZE ${WORK}/prog size)
+message(STATUS "${name}: ${size} bytes (limit ${MAX})")
+if(NOT size LESS MAX)
+  message(FATAL_ERROR "${name}: the executable has ${size} bytes, limit ${MAX}")
+endif()
+file(READ ${WORK}/prog.MAP map)
+separate_arguments(absent UNIX_COMMAND "${ABSENT}")
+separate_arguments(present UNIX_COMMAND "${PRESENT}")
+foreach(m ${absent})
+  if(map MATCHES "(^|\n)${m} *:")
+    message(FATAL_ERROR "${name}: the link took ${m}, which the program does not use\n${map}")
+  endif()
+endforeach()
+foreach(m ${present})
+  if(NOT map MATCHES "(^|\n)${m} *:")
+    message(FATAL_ERROR "${name}: the map names no ${m}\n${map}")
+  endif()
+endforeach()
