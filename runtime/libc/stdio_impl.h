@@ -22,6 +22,7 @@ void __seterr(long qdos_error);
 extern void (*__exit_flush)(void);
 long _write(long fd, const void *buf, unsigned long n);
 long _read(long fd, void *buf, unsigned long n);
+long _readln(long fd, void *buf, unsigned long n);
 long _open(const char *name, long key);
 long _close(long fd);
 long _lseek(long fd, long offset, long whence);

@@ -31,8 +31,9 @@ int __toread(FILE *f)
     return 0;
 }
 
-/* Reads at most n bytes from f's channel into p. Standard output is
-   flushed first when the input may be a person answering it. Returns the
+/* Reads at most n bytes from f's channel into p, a line at a time from a
+   console. Standard output is flushed first when the input may be a person
+   answering it. Returns the
    count, or EOF with the end-of-file (sticky until cleared) or error flag
    set. */
 long __readsome(FILE *f, void *p, long n)
@@ -42,7 +43,10 @@ long __readsome(FILE *f, void *p, long n)
         return EOF;
     if ((f == stdin || (f->flags & 3) != _IOFBF) && stdout->n > 0)
         fflush(stdout);
-    k = _read((long)f->fd, p, (unsigned long)n);
+    if ((f->flags & 3) == _IOLBF)
+        k = _readln((long)f->fd, p, (unsigned long)n);
+    else
+        k = _read((long)f->fd, p, (unsigned long)n);
     if (k > 0)
         return k;
     if (k == 0)
