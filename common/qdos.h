@@ -34,7 +34,8 @@
     X(FS_POSRE, 0x43)                                                                                                  \
     X(FS_HEADR, 0x47)                                                                                                  \
     X(FS_LOAD, 0x48)                                                                                                   \
-    X(FS_SAVE, 0x49)
+    X(FS_SAVE, 0x49)                                                                                                   \
+    X(FS_RENAM, 0x4A)
 
 // IO.OPEN keys (D3).
 #define QDOS_OPEN_KEYS(X)                                                                                              \

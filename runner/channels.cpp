@@ -244,26 +244,65 @@ int32_t open_channel(const std::string &qdos_name, uint32_t key, uint32_t &id) {
     c.kind = chan_kind::file;
     c.fd = fd;
     c.owns_fd = true;
+    c.path = path;
     int32_t r = add_channel(std::move(c), id);
     if (r != 0) close(fd);
     return r;
 }
 
-// IO.DELET: removes one file below the host directory.
-int32_t delete_file(const std::string &qdos_name) {
-    std::string path;
-    bool console = false;
-    if (!map_qdos_name(qdos_name, path, console) || console || path.empty()) return err_bn;
+namespace {
+
+// Opens the directory that holds path (below the host directory) and gives
+// the last component in last; a negative QDOS error when there is none.
+int open_parent(const std::string &path, std::string &last, int32_t &error) {
     size_t slash = path.rfind('/');
     std::string parent = slash == std::string::npos ? "" : path.substr(0, slash);
-    std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (last.empty() || last == ".") return err_bn;
+    last = slash == std::string::npos ? path : path.substr(slash + 1);
+    error = err_bn;
+    if (last.empty() || last == "." || last == "..") return -1;
     int dir = open_beneath(the_machine.root_fd, parent, O_PATH | O_DIRECTORY, 0);
-    if (dir < 0) return error_from_errno(errno);
+    if (dir < 0) error = error_from_errno(errno);
+    return dir;
+}
+
+} // namespace
+
+// IO.DELET: removes one file below the host directory.
+int32_t delete_file(const std::string &qdos_name) {
+    std::string path, last;
+    bool console = false;
+    int32_t error = 0;
+    if (!map_qdos_name(qdos_name, path, console) || console || path.empty()) return err_bn;
+    int dir = open_parent(path, last, error);
+    if (dir < 0) return error;
     int r = unlinkat(dir, last.c_str(), 0);
     int e = errno;
     close(dir);
     if (r != 0) return e == EISDIR ? err_bn : error_from_errno(e);
+    return 0;
+}
+
+// FS.RENAM: gives the file open on channel c a new name below the host
+// directory; a file already having that name is not replaced (ERR.EX).
+int32_t rename_file(channel &c, const std::string &qdos_name) {
+    std::string path, from_last, to_last;
+    bool console = false;
+    int32_t error = 0;
+    if (c.kind != chan_kind::file) return err_bp;
+    if (!map_qdos_name(qdos_name, path, console) || console || path.empty()) return err_bn;
+    int from = open_parent(c.path, from_last, error);
+    if (from < 0) return error;
+    int to = open_parent(path, to_last, error);
+    if (to < 0) {
+        close(from);
+        return error;
+    }
+    int r = renameat2(from, from_last.c_str(), to, to_last.c_str(), RENAME_NOREPLACE);
+    int e = errno;
+    close(from);
+    close(to);
+    if (r != 0) return error_from_errno(e);
+    c.path = path;
     return 0;
 }
 

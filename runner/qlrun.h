@@ -105,6 +105,7 @@ struct channel {
     std::string listing;         // directory listing served as a file
     uint64_t list_pos = 0;
     bool eof_seen = false;       // host input reached its end
+    std::string path;            // file: its path below the host directory
 };
 
 // Why the emulation stopped.
@@ -210,6 +211,7 @@ void init_channels();
 void close_channels();
 int32_t open_channel(const std::string &qdos_name, uint32_t key, uint32_t &id);
 int32_t delete_file(const std::string &qdos_name);
+int32_t rename_file(channel &c, const std::string &qdos_name);
 channel *find_channel(uint32_t id);
 void release_channel(uint32_t id);
 bool map_qdos_name(const std::string &qdos_name, std::string &host_path, bool &console);

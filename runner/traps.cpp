@@ -361,6 +361,9 @@ void trap_io(uint32_t key, uint32_t pc) {
             set_reg(UC_M68K_REG_D1, n);
             break;
         }
+        case qdos::FS_RENAM:
+            d0 = rename_file(*c, read_qdos_string(reg(UC_M68K_REG_A1)));
+            break;
         case qdos::FS_LOAD: {
             uint32_t left = reg(UC_M68K_REG_D2), a1 = reg(UC_M68K_REG_A1);
             check_buffer(a1, left, true);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <run_tool.h>
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <random>
@@ -406,6 +407,42 @@ TEST_F(Qlrun, DeleteFile) {
     EXPECT_FALSE(qltest::file_exists(dir / "gone.txt"));
     EXPECT_EQ(run(del, {"gone.txt"}).status, 256 - 7);
     EXPECT_EQ(run(del, {"../x"}).status, 256 - 12);
+}
+
+// FS.RENAM on a channel opened to the file named by the command string; the
+// new name stays inside the directory and never replaces a file.
+TEST_F(Qlrun, RenameFile) {
+    namespace fs = std::filesystem;
+    fs::create_directory(dir / "sub");
+    qltest::temp_dir outside;
+    fs::create_directory_symlink(outside.path, dir / "outdir");
+    qltest::write_file(dir / "taken", "taken");
+    struct { const char *to; int status; const char *lands; } cases[] = {
+        {"b.txt", 0, "b.txt"},
+        {"win1_sub/c.txt", 0, "sub/c.txt"},
+        {"taken", 256 - 8, nullptr},
+        {"../x", 256 - 12, nullptr},
+        {"outdir/x", 256 - 12, nullptr},
+        {"con", 256 - 12, nullptr},
+        {"nodir/x", 256 - 7, nullptr},
+    };
+    for (auto c : cases) {
+        qltest::write_file(dir / "a.txt", "content");
+        std::string prog = std::string("\tlea 14(a7),a0\n\tmoveq #-1,d1\n\tmoveq #0,d3\n\tmoveq #IO_OPEN,d0\n"
+                           "\ttrap #2\n\ttst.l d0\n\tbne 1f\n\tlea newname(pc),a1\n\tmoveq #-1,d3\n"
+                           "\tmoveq #FS_RENAM,d0\n\ttrap #3\n1:\texitd d0\nnewname:\t.word ") +
+                           std::to_string(std::strlen(c.to)) + "\n\t.ascii \"" + c.to + "\"\n";
+        auto r = run(prog, {"a.txt"});
+        EXPECT_EQ(r.status, c.status) << c.to << " " << r.err;
+        if (c.lands) {
+            EXPECT_FALSE(qltest::file_exists(dir / "a.txt")) << c.to;
+            EXPECT_EQ(qltest::read_file(dir / c.lands), "content") << c.to;
+        } else {
+            EXPECT_EQ(qltest::read_file(dir / "a.txt"), "content") << c.to;
+        }
+    }
+    EXPECT_EQ(qltest::read_file(dir / "taken"), "taken");
+    EXPECT_TRUE(fs::is_empty(outside.path));
 }
 
 TEST_F(Qlrun, DirectoryListingAndFileHeader) {

@@ -20,20 +20,56 @@ typedef char *va_list;
 #define SEEK_SET 0
 #define SEEK_CUR 1
 #define SEEK_END 2
-/* A stream: its descriptor, its buffer (bytes waiting at base, count of
-   them in n) and its state flags. */
+#define FOPEN_MAX 32
+#define FILENAME_MAX 256
+#define L_tmpnam 16
+#define TMP_MAX 10000
+/* A stream: its descriptor, its buffer (bytes waiting to be written at base,
+   count of them in n; or bytes read ahead, the next at r of rend), its state
+   flags, a character pushed back by ungetc, for tmpfile the name to remove
+   on closing, and the one-byte buffer of an unbuffered stream's reads. */
 typedef struct __file {
     unsigned char *base;
     long size;
     long n;
     int fd;
     int flags;
+    long r;
+    long rend;
+    int ungot;
+    char *tmpname;
+    unsigned char one;
 } FILE;
-extern FILE __iob[3];
+typedef long fpos_t;
+extern FILE __iob[FOPEN_MAX];
 #define stdin  (&__iob[0])
 #define stdout (&__iob[1])
 #define stderr (&__iob[2])
+FILE *fopen(const char *name, const char *mode);
+FILE *freopen(const char *name, const char *mode, FILE *f);
+int fclose(FILE *f);
 int fflush(FILE *f);
+int remove(const char *name);
+int rename(const char *from, const char *to);
+FILE *tmpfile(void);
+char *tmpnam(char *s);
+size_t fread(void *p, size_t size, size_t n, FILE *f);
+int fgetc(FILE *f);
+int getc(FILE *f);
+int getchar(void);
+char *fgets(char *s, int n, FILE *f);
+char *gets(char *s);
+int ungetc(int c, FILE *f);
+int fseek(FILE *f, long offset, int whence);
+long ftell(FILE *f);
+void rewind(FILE *f);
+int fgetpos(FILE *f, fpos_t *pos);
+int fsetpos(FILE *f, const fpos_t *pos);
+int feof(FILE *f);
+void perror(const char *s);
+int scanf(const char *fmt, ...);
+int fscanf(FILE *f, const char *fmt, ...);
+int sscanf(const char *s, const char *fmt, ...);
 int setvbuf(FILE *f, char *buf, int mode, size_t size);
 void setbuf(FILE *f, char *buf);
 int fputc(int c, FILE *f);

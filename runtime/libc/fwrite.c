@@ -10,7 +10,8 @@ size_t fwrite(const void *p, size_t size, size_t n, FILE *f)
     const char *s = p;
     if (total == 0)
         return 0;
-    __exit_flush = __flush_all;
+    if (!(f->flags & __F_WRITING) && __towrite(f))
+        return 0;
     if ((f->flags & 3) == _IONBF || f->size == 0) {
         if (__write_out(f, s, total))
             return 0;

@@ -2,8 +2,10 @@ cmake_minimum_required(VERSION 3.20)
 # One end-to-end case: compiles SRC with zarn (options OPTIONS, blank-
 # separated), runs the executable under qlrun (options QLRUN_OPTIONS, at most
 # LIMIT instructions) and compares its standard output with the file EXPECTED
-# and its exit status with STATUS. Works in the directory WORK. On a
-# mismatch it says what differed, line by line, and fails.
+# and its exit status with STATUS. Works in the directory WORK. Optional:
+# INPUT, a file given as standard input; LEFT, the files (sorted, blank-
+# separated) that must be in WORK afterwards besides the program and its
+# source. On a mismatch it says what differed, line by line, and fails.
 separate_arguments(options UNIX_COMMAND "${OPTIONS}")
 separate_arguments(qlrun_options UNIX_COMMAND "${QLRUN_OPTIONS}")
 get_filename_component(name ${SRC} NAME_WE)
@@ -24,8 +26,12 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${what}: zarn failed (${rc})\n${out}${err}")
 endif()
 
+set(input_option)
+if(INPUT)
+  set(input_option INPUT_FILE ${INPUT})
+endif()
 execute_process(COMMAND ${QLRUN} -l ${LIMIT} ${qlrun_options} prog
-  WORKING_DIRECTORY ${WORK}
+  WORKING_DIRECTORY ${WORK} ${input_option}
   RESULT_VARIABLE status OUTPUT_VARIABLE got ERROR_VARIABLE err)
 file(READ ${EXPECTED} want)
 
@@ -35,6 +41,15 @@ if(NOT status STREQUAL STATUS)
 endif()
 if(err)
   string(APPEND problems "qlrun said: ${err}")
+endif()
+if(LEFT)
+  file(GLOB left RELATIVE ${WORK} ${WORK}/*)
+  list(REMOVE_ITEM left prog ${src_name})
+  list(SORT left)
+  string(REPLACE ";" " " left "${left}")
+  if(NOT left STREQUAL LEFT)
+    string(APPEND problems "files left: \"${left}\", want \"${LEFT}\"\n")
+  endif()
 endif()
 if(NOT got STREQUAL want)
   # Lines as lists: brackets and semicolons would split them, so they are

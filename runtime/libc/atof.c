@@ -1,0 +1,5 @@
+#include <stdlib.h>
+double atof(const char *s)
+{
+    return strtod(s, (char **)0);
+}

@@ -1,0 +1,16 @@
+#include <stdio.h>
+#include <stdarg.h>
+#include "scan.h"
+int fscanf(FILE *f, const char *fmt, ...)
+{
+    struct __src k;
+    va_list ap;
+    int n;
+    k.f = f;
+    k.s = NULL;
+    k.n = 0;
+    va_start(ap, fmt);
+    n = __scan(&k, fmt, ap);
+    va_end(ap);
+    return n;
+}
