@@ -1,6 +1,7 @@
 /* qdos.h: a file made, written, positioned, read back and deleted through
    the channel calls; the clock against time(); heap areas; the job calls;
-   errors come back as QDOS codes. Runs in qlrun's directory. */
+   errors come back as QDOS codes; the job ends through mt_frjob. Runs in
+   qlrun's directory. */
 #include "check.h"
 #include <qdos.h>
 #include <time.h>
@@ -8,7 +9,7 @@
 int main(void)
 {
     chanid_t ch;
-    char buf[32], *sv;
+    char buf[32], hdr[64], *sv;
     long n;
     void *area;
     struct qdos_regs r = {0};
@@ -32,6 +33,18 @@ int main(void)
     check(io_delet("win1_qdos_test_dat") == 0, "io_delet");
     check(io_open("win1_qdos_test_dat", QDOS_OLD_EXCL) == ERR_NF, "io_open deleted");
 
+    /* a block saved and loaded whole; the header gives the file's length */
+    for (n = 0; n < 32; ++n)
+        buf[n] = (char)(n * 3);
+    ch = io_open("qdos_block", QDOS_NEW_OVER);
+    check(ch >= 0 && fs_save(ch, buf, 32L) == 0 && io_close(ch) == 0, "fs_save");
+    ch = io_open("qdos_block", QDOS_OLD_SHARE);
+    memset(buf, 0, 32);
+    check(ch >= 0 && fs_headr(ch, hdr, 64L) == 64, "fs_headr");
+    check(hdr[0] == 0 && hdr[1] == 0 && hdr[2] == 0 && hdr[3] == 32, "header length");
+    check(fs_load(ch, buf, 32L) == 0 && buf[31] == (char)93 && buf[1] == 3, "fs_load");
+    check(io_close(ch) == 0 && io_delet("qdos_block") == 0, "block file closed and deleted");
+
     clk = mt_rclck();
     t = time(NULL);
     check(clk - 283996800UL - (unsigned long)t <= 1UL, "mt_rclck against time");
@@ -45,5 +58,7 @@ int main(void)
     check(qdos_trap(1, &r) == 0 && (unsigned long)r.d1 - clk <= 1UL, "qdos_trap");
     check(qdos_trap(7, &r) == ERR_BP, "qdos_trap refuses trap 7");
     say("done\n");
-    return failures;
+    mt_frjob(-1L, (long)failures);   /* ends the job with that status */
+    say("not reached\n");
+    return 99;
 }
