@@ -42,4 +42,10 @@ void free(void *p);
 void exit(int status);
 int atexit(void (*f)(void));
 void abort(void);
+/* Multibyte characters of the C locale: one byte each (MB_CUR_MAX 1). */
+int mblen(const char *s, size_t n);
+int mbtowc(wchar_t *pwc, const char *s, size_t n);
+int wctomb(char *s, wchar_t wc);
+size_t mbstowcs(wchar_t *pwcs, const char *s, size_t n);
+size_t wcstombs(char *s, const wchar_t *pwcs, size_t n);
 #endif

@@ -1,0 +1,7 @@
+#include "mathimpl.h"
+
+/* ceil x = -floor(-x), which also keeps the sign of a zero result. */
+double ceil(double x)
+{
+    return -floor(-x);
+}

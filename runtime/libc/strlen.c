@@ -1,8 +1,0 @@
-#include <string.h>
-size_t strlen(const char *s)
-{
-    const char *p = s;
-    while (*p)
-        ++p;
-    return (size_t)(p - s);
-}
