@@ -243,6 +243,11 @@ static void flags_and_errors(void)
     check(!feof(f), "clearerr clears eof");
     check(fclose(f) == 0, "fclose");
     check(fclose(f) == EOF, "second fclose fails");
+    make("flags", "line\n");
+    f = fopen("flags", "r");
+    check(fputc('x', f) == EOF && ferror(f), "writing a read stream sets the error flag");
+    check(fgets(buf, sizeof buf, f) != NULL && strcmp(buf, "line\n") == 0, "fgets despite an earlier error");
+    fclose(f);
 }
 
 static void names(void)
