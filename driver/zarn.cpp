@@ -150,6 +150,14 @@ void follow_type_option(const std::string &word) {
     }
 }
 
+// The compiler's spelling of a yes/no option given to zarn as a bare word
+// ("-trad", "-TRAD", "-Qtrad") or with a value ("-trad=no"): vonk knows
+// only the form with "=" and its lower-case name.
+std::string yes_no_for_vonk(const std::string &arg, const char *name) {
+    const size_t eq = arg.find('=');
+    return std::string("-") + name + (eq == std::string::npos ? std::string("=yes") : arg.substr(eq));
+}
+
 // Applies one option entry to args[i]; may consume the next argument.
 void apply_option(const option_entry &e, const std::vector<std::string> &args, size_t &i) {
     const std::string &arg = args[i];
@@ -175,13 +183,13 @@ void apply_option(const option_entry &e, const std::vector<std::string> &args, s
         break;
     case trad:
         add_option(phase_cpp, "-U__STDC__");
-        add_option(phase_vonk, arg);
+        add_option(phase_vonk, yes_no_for_vonk(arg, "trad"));
         break;
     case uchar:
         // "-uchar=no" must leave plain char signed for the headers too.
         if (arg.find('=') != std::string::npos) follow_type_option(arg.substr(arg[1] == 'Q' ? 2 : 1));
         else add_option(phase_cpp, "-D__CHAR_UNSIGNED__");
-        add_option(phase_vonk, arg);
+        add_option(phase_vonk, yes_no_for_vonk(arg, "uchar"));
         break;
     case to_asm: add_option(phase_asm, arg); break;
     case ld_third: add_option(phase_ld_third, arg); break;
@@ -236,7 +244,7 @@ void apply_option(const option_entry &e, const std::vector<std::string> &args, s
         add_option(phase_cpp, "-trigraphs");
         break;
     case x_conform:
-        add_option(phase_vonk, "-obsolete");
+        add_option(phase_vonk, "-obsolete=yes");
         // Defined as empty: the word a command line would carry.
         for (const char *w : {"-pedantic", "-D__STRICT_ANSI__=", "-D__STDC__=1", "-trigraphs"})
             add_option(phase_cpp, w);

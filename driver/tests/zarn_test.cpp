@@ -309,22 +309,22 @@ TEST_F(Zarn, OptionsReachTheirPhases) {
     };
     const std::vector<option_case> cases = {
         {{"-Xc"},
-         {"pelk x.c $T/x.i -pedantic -D__STRICT_ANSI__= -D__STDC__=1 -trigraphs", "vonk $T/x.i $T/x.s -obsolete",
+         {"pelk x.c $T/x.i -pedantic -D__STRICT_ANSI__= -D__STDC__=1 -trigraphs", "vonk $T/x.i $T/x.s -obsolete=yes",
           "tesk $T/x.s $T/x.o", "lunk $T/x.o -lxc"}},
         {{"-Xa"}, {"pelk x.c $T/x.i -D__STDC__=0 -trigraphs", "vonk $T/x.i $T/x.s", "tesk $T/x.s $T/x.o", "lunk $T/x.o -lxa"}},
         {{"-Xt"}, {"pelk x.c $T/x.i -D__STDC__=0", "vonk $T/x.i $T/x.s", "tesk $T/x.s $T/x.o", "lunk $T/x.o -lxt"}},
         {{"-trad", "-uchar"},
-         {"pelk x.c $T/x.i -U__STDC__ -D__CHAR_UNSIGNED__", "vonk $T/x.i $T/x.s -trad -uchar", "tesk $T/x.s $T/x.o",
+         {"pelk x.c $T/x.i -U__STDC__ -D__CHAR_UNSIGNED__", "vonk $T/x.i $T/x.s -trad=yes -uchar=yes", "tesk $T/x.s $T/x.o",
           "lunk $T/x.o"}},
         {{"-Qtrad", "-Quchar", "-Qint=16"},
-         {"pelk x.c $T/x.i -U__STDC__ -D__CHAR_UNSIGNED__ -D__INT16__", "vonk $T/x.i $T/x.s -Qtrad -Quchar -int=16",
+         {"pelk x.c $T/x.i -U__STDC__ -D__CHAR_UNSIGNED__ -D__INT16__", "vonk $T/x.i $T/x.s -trad=yes -uchar=yes -int=16",
           "tesk $T/x.s $T/x.o", "lunk $T/x.o"}},
         // Options that change a type tell the headers through a macro; the
         // default value of each takes it back.
         {{"-uchar=no", "-Qint=32", "-Qlongdouble=y", "-Quchar=yes", "-Qlongdouble=no", "-Qint=1"},
          {"pelk x.c $T/x.i -U__CHAR_UNSIGNED__ -U__INT16__ -D__LONGDOUBLE12__ -D__CHAR_UNSIGNED__ "
           "-U__LONGDOUBLE12__ -D__INT16__",
-          "vonk $T/x.i $T/x.s -uchar=no -int=32 -longdouble=y -Quchar=yes -longdouble=no -int=1", "tesk $T/x.s $T/x.o",
+          "vonk $T/x.i $T/x.s -uchar=no -int=32 -longdouble=y -uchar=yes -longdouble=no -int=1", "tesk $T/x.s $T/x.o",
           "lunk $T/x.o"}},
         {{"-%200k", "-=8k"},
          {"pelk x.c $T/x.i %200k =8k", "vonk $T/x.i $T/x.s %200k =8k", "tesk $T/x.s $T/x.o %200k =8k",
