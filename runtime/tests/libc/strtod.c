@@ -135,6 +135,58 @@ static void halfway(unsigned long r, int j)
     }
 }
 
+/* A double from random bits (exponent field below all ones: finite). */
+static double random_double(int i)
+{
+    unsigned char b[8], one[8];
+    double d, u = 1.0;
+    int k, little;
+    memcpy(one, &u, 8);
+    little = one[7] == 0x3F;
+    for (k = 0; k < 8; ++k)
+        b[k] = (unsigned char)(rnd() & 0xFF);
+    if ((b[0] & 0x7F) == 0x7F && (b[1] & 0xF0) == 0xF0)
+        b[0] &= 0xBF;
+    if (i % 8 == 0)
+        b[0] &= 0x80, b[1] &= 0x0F;       /* subnormal */
+    if (little)
+        for (k = 0; k < 4; ++k) {
+            unsigned char t = b[k];
+            b[k] = b[7 - k];
+            b[7 - k] = t;
+        }
+    memcpy(&d, b, 8);
+    return d;
+}
+
+/* Whether d printed with p significant digits reads back as d. */
+static int reads_back(double d, int p, char *text)
+{
+    double back;
+    sprintf(text, "%.*g", p, d);
+    back = strtod(text, (char **)0);
+    return memcmp(&back, &d, 8) == 0;
+}
+
+/* More digits never stop a round trip (17 always make one), so the fewest
+   are found by halving the range. */
+static void round_trip(int i)
+{
+    char text[40];
+    double d = random_double(i);
+    int low = 1, high = 17;
+    while (low < high) {
+        int mid = (low + high) / 2;
+        if (reads_back(d, mid, text))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    reads_back(d, low, text);
+    printf("%s ", text);
+    show(text);
+}
+
 int main(void)
 {
     static char s[1000], pow5[800];
@@ -175,5 +227,10 @@ int main(void)
         sprintf(s + n, "e%d", (int)(rnd() % 600) - 300);
         show(s);
     }
+    /* round trips: random finite doubles of every magnitude, each printed
+       with the fewest %g digits that read back to the same bits; both the
+       digits and the bits must agree with the host's */
+    for (i = 0; i < 100; ++i)
+        round_trip(i);
     return 0;
 }
