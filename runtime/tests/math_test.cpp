@@ -9,7 +9,7 @@
 // asks: EDOM for a domain error, ERANGE for overflow or underflow to zero,
 // 0 otherwise. The largest error of each function is printed.
 // QL_MATH_ARGS=n sets the number of random arguments per function (default
-// 1000).
+// 2000).
 #include <gtest/gtest.h>
 #include <run_tool.h>
 
@@ -266,7 +266,7 @@ TEST(Math, AccuracyAndErrno) {
     for (const char *p : {"zarn", "qlrun", "vonk", "tesk", "lunk", "pelk"})
         if (!qltest::file_exists(qltest::bin(p))) GTEST_SKIP() << p << " is not built yet";
     if (!qltest::file_exists(std::string(QL_RUNTIME_DIR) + "/lib/libc.a")) GTEST_SKIP() << "no libc.a";
-    int count = 1000;
+    int count = 2000;
     if (const char *c = std::getenv("QL_MATH_ARGS")) count = std::atoi(c);
     std::mt19937_64 rng(20261214);
     std::vector<std::vector<arg_pair>> args;
