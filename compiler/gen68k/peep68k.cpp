@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "gen68k.h"
@@ -46,13 +45,40 @@ constexpr int walk_budget = 256;
 code_item *current;   // where the running pass stands (null: restart at the head)
 int changes;          // rewrites and deletions of the running sweep
 
-// Indexes of the running sweep. users: the items whose operands name a
-// label (appended to as references are made, filtered when read); refs:
-// how many operands name it; table_uses: the switch-table fields that hold
-// it.
-std::unordered_map<int32_t, code_item *> label_items;
-std::unordered_map<int32_t, std::vector<code_item *>> users;
-std::unordered_map<int32_t, int32_t> refs;
+// Indexes of the running sweep, by label: its label item, the items whose
+// operands name it (appended to as references are made, filtered when
+// read) and how many operands name it; table_uses: the switch-table fields
+// that hold a label. Labels are numbered densely from one counter, so the
+// per-label records lie in a vector from the smallest label of the list up.
+struct label_info {
+    code_item *item = nullptr;
+    int32_t refs = 0;
+    int32_t first_use = -1;   // the newest entry of its users in use_arena
+    int32_t use_count = 0;
+};
+// The users of all labels, as singly linked entries in one array.
+struct use_entry {
+    code_item *item;
+    int32_t next;
+};
+std::vector<label_info> labels;
+std::vector<use_entry> use_arena;
+int32_t label_base;
+
+label_info &info(int32_t label)
+{
+    if (labels.empty())
+        label_base = label;
+    if (label < label_base) {
+        labels.insert(labels.begin(), static_cast<size_t>(label_base - label), label_info{});
+        label_base = label;
+    }
+    size_t i = static_cast<size_t>(label - label_base);
+    if (i >= labels.size())
+        labels.resize(i + 1);
+    return labels[i];
+}
+
 std::unordered_map<int32_t, std::vector<int32_t *>> table_uses;
 
 // ---------------------------------------------------------------------------
@@ -351,11 +377,7 @@ opcode reversed(opcode op)
     return op;
 }
 
-code_item *find_label(int32_t label)
-{
-    auto it = label_items.find(label);
-    return it == label_items.end() ? nullptr : it->second;
-}
+code_item *find_label(int32_t label) { return info(label).item; }
 
 bool in_tables(int32_t label)
 {
@@ -368,52 +390,69 @@ bool in_tables(int32_t label)
     return false;
 }
 
-int32_t ref_count(int32_t label)
-{
-    auto it = refs.find(label);
-    return it == refs.end() ? 0 : it->second;
-}
+int32_t ref_count(int32_t label) { return info(label).refs; }
 
 // Counts (delta +1) or uncounts (-1) the label references of an item.
 void note_refs(code_item *p, int delta)
 {
     each_label(p, [&](int32_t label) {
-        refs[label] += delta;
-        if (delta > 0)
-            users[label].push_back(p);
+        label_info &l = info(label);
+        l.refs += delta;
+        if (delta > 0) {
+            use_arena.push_back(use_entry{p, l.first_use});
+            l.first_use = static_cast<int32_t>(use_arena.size() - 1);
+            ++l.use_count;
+        }
     });
+}
+
+bool names_label(const code_item *p, int32_t label)
+{
+    bool names = false;
+    if (p->op != opc_deleted)
+        each_label(p, [&](int32_t l) { names = names || l == label; });
+    return names;
+}
+
+// Walks the users of a label, dropping for good those that no longer name
+// it (so each is looked at once); stops when fn returns true.
+template <class F> void each_user(int32_t label, F fn)
+{
+    int32_t *link = &info(label).first_use;
+    while (*link >= 0) {
+        use_entry &e = use_arena[static_cast<size_t>(*link)];
+        if (!names_label(e.item, label)) {
+            *link = e.next;
+            --info(label).use_count;
+            continue;
+        }
+        if (fn(e.item))
+            return;
+        link = &e.next;
+    }
 }
 
 // The items still in the list whose operands name the label.
 std::vector<code_item *> live_users(int32_t label)
 {
     std::vector<code_item *> out;
-    auto it = users.find(label);
-    if (it == users.end())
-        return out;
-    std::unordered_set<const code_item *> taken;
-    for (code_item *p : it->second) {
-        if (p->op == opc_deleted || !taken.insert(p).second)
-            continue;
-        bool names = false;
-        each_label(p, [&](int32_t l) { names = names || l == label; });
-        if (names)
+    each_user(label, [&](code_item *p) {
+        if (out.empty() || out.back() != p)
             out.push_back(p);
-    }
-    it->second = out;
+        return false;
+    });
     return out;
 }
 
 // Rebuilds the indexes from the list and the function's switch tables.
 void build_indexes()
 {
-    label_items.clear();
-    users.clear();
-    refs.clear();
+    labels.clear();
+    use_arena.clear();
     table_uses.clear();
     for (code_item *p = code_head; p; p = p->next) {
         if (p->op == opc_label)
-            label_items[label_of(p)] = p;
+            info(label_of(p)).item = p;
         else
             note_refs(p, +1);
     }
@@ -479,9 +518,9 @@ void peep_delete(code_item *item)
     if (!item)
         fatal_error("peep68k", "peep_delete", "null item");
     if (item->op == opc_label) {
-        auto it = label_items.find(label_of(item));
-        if (it != label_items.end() && it->second == item)
-            label_items.erase(it);
+        label_info &l = info(label_of(item));
+        if (l.item == item)
+            l.item = nullptr;
     } else {
         note_refs(item, -1);
     }
@@ -502,7 +541,7 @@ int32_t label_before(code_item *where)
     auto label = static_cast<int32_t>(next_label());
     code_item *l = new_item(opc_label, len_none, make_label_operand(label), nullptr);
     insert_before(where, l);
-    label_items[label] = l;
+    info(label).item = l;
     return label;
 }
 
@@ -515,11 +554,17 @@ void retarget(code_item *p, int32_t label)
     ++changes;
 }
 
-// Deletes the items after p up to the next label: nothing reaches them.
+// Deletes the items after p up to the next label that something still
+// refers to: nothing reaches them (a label that only the deleted code named
+// goes with it).
 void delete_unreachable(code_item *p)
 {
-    while (p->next && p->next->op != opc_label)
-        peep_delete(p->next);
+    while (p->next) {
+        code_item *n = p->next;
+        if (n->op == opc_label && (ref_count(label_of(n)) > 0 || in_tables(label_of(n))))
+            break;
+        peep_delete(n);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -586,10 +631,25 @@ bool sets_codes(const code_item *p)
 // every reader of them correct: only when nothing reads them afterwards.
 bool codes_free(const code_item *p) { return !sets_codes(p) || !codes_needed(p); }
 
+// Labels a walk has already entered (a few at most; a walk that would
+// enter more gives the cautious answer).
+struct seen_labels {
+    const code_item *items[16];
+    int count = 0;
+    bool has(const code_item *l) const { return std::find(items, items + count, l) != items + count; }
+    bool add(const code_item *l)
+    {
+        if (count == 16)
+            return false;
+        items[count++] = l;
+        return true;
+    }
+};
+
 struct dead_walk {
     int reg;
     int budget = walk_budget;
-    std::vector<const code_item *> seen;   // labels already followed
+    seen_labels seen;
 };
 
 bool dead_from(const code_item *p, dead_walk &w);
@@ -599,9 +659,10 @@ bool dead_at_label(int32_t label, dead_walk &w)
     const code_item *l = find_label(label);
     if (!l)
         return false;
-    if (std::find(w.seen.begin(), w.seen.end(), l) != w.seen.end())
+    if (w.seen.has(l))
         return true;
-    w.seen.push_back(l);
+    if (!w.seen.add(l))
+        return false;
     return dead_from(l, w);
 }
 
@@ -656,9 +717,9 @@ bool dead_from(const code_item *p, dead_walk &w)
             break;
         }
         if (is_cond_branch(p->op) || p->op == opc_dbra) {
+            // The way on first: it is the short one to a use more often.
             int32_t t = branch_target(p);
-            if (t < 0 || !dead_at_label(t, w))
-                return false;
+            return t >= 0 && dead_from(p->next, w) && dead_at_label(t, w);
         }
     }
     return true;
@@ -677,7 +738,7 @@ struct present_walk {
     uint32_t regs;        // registers S and D name
     bool s_memory;
     int budget = walk_budget;
-    std::vector<const code_item *> seen;   // labels already entered
+    seen_labels seen;
 };
 
 bool present_before(const code_item *p, present_walk &w);
@@ -686,11 +747,14 @@ bool present_before(const code_item *p, present_walk &w);
 // to it. A label reached again while being examined adds no new way in.
 bool present_at_label(const code_item *l, present_walk &w)
 {
-    if (std::find(w.seen.begin(), w.seen.end(), l) != w.seen.end())
+    if (w.seen.has(l))
         return true;
-    w.seen.push_back(l);
+    if (!w.seen.add(l))
+        return false;
     int32_t label = label_of(l);
     if (in_tables(label))
+        return false;
+    if (info(label).use_count > w.budget)
         return false;
     std::vector<code_item *> ways = live_users(label);
     w.budget -= static_cast<int>(ways.size());
@@ -1295,6 +1359,18 @@ void peep_branch(code_item *p)
     }
 }
 
+// A bra other than p still going to the label, or null.
+code_item *another_branch(int32_t label, const code_item *p)
+{
+    code_item *found = nullptr;
+    each_user(label, [&](code_item *u) {
+        if (u != p && u->op == opc_bra && branch_target(u) == label)
+            found = u;
+        return found != nullptr;
+    });
+    return found;
+}
+
 // Merges the code before a branch with identical code before its target:
 // the copy before the branch goes and the branch jumps to the other copy.
 void merge_tails(code_item *bra, code_item *target)
@@ -1305,8 +1381,19 @@ void merge_tails(code_item *bra, code_item *target)
         q = q->prev;
     code_item *start = nullptr;
     int budget = walk_budget;
-    while (p && q && p != q && p != target && q != bra && --budget > 0 && p->op != opc_label &&
-           p->op != opc_line && same_item(p, q)) {
+    while (p && q && p != q && p != target && q != bra && --budget > 0) {
+        if (p->op == opc_label && start && p != target) {
+            // Whatever jumps here runs the shared tail: the label moves to
+            // its start, and the merge goes on before it.
+            code_item *before = p->prev;
+            unlink_item(p);
+            insert_before(start, p);
+            ++changes;
+            p = before;
+            continue;
+        }
+        if (p->op == opc_label || p->op == opc_line || !same_item(p, q))
+            break;
         code_item *before = p->prev;
         peep_delete(p);
         p = before;
@@ -1363,11 +1450,8 @@ void peep_bra(code_item *p)
         } else {
             merge_tails(p, l);
             // The same once for another branch to that label.
-            for (code_item *u : live_users(target))
-                if (u != p && u->op == opc_bra) {
-                    merge_tails(u, l);
-                    break;
-                }
+            if (code_item *u = another_branch(target, p))
+                merge_tails(u, l);
         }
     }
     if (p->op == opc_bra)
@@ -1466,9 +1550,8 @@ void peephole()
         if (changes == 0)
             break;
     }
-    label_items.clear();
-    users.clear();
-    refs.clear();
+    labels.clear();
+    use_arena.clear();
     table_uses.clear();
     current = nullptr;
 }
