@@ -203,6 +203,8 @@ void append_line(int32_t line, const char *text)
 
 void flush_code_list()
 {
+    if (opt_peep)
+        peephole();
     const output_ops &out = output();
     for (code_item *p = code_head; p; p = p->next) {
         if (p->op == opc_label)

@@ -148,6 +148,9 @@ void append_line(int32_t line, const char *text);
 void flush_code_list();
 // Whether the condition codes set by item are read before being set again.
 bool condition_codes_needed(const code_item *item);
+// The peephole optimiser over the current code list ("peep=", more with "O").
+void peephole();
+void peep_delete(code_item *item);
 
 // ---------------------------------------------------------------------------
 // Register stack and temporaries.
@@ -343,6 +346,12 @@ struct output_ops {
     void (*out_long_double)(double value);
 };
 extern const output_ops native_output;   // the syntax tesk reads
+extern const output_ops section_output;  // SECTION/XDEF/XREF assemblers ("qmc68k")
+// The output text collected for the output stream, shared by both syntaxes.
+void put_text(const char *s);
+void put_text(char c);
+void put_decimal_text(long v);
+void end_section_line();   // ends an open data line of the SECTION syntax
 // The table selected by "ack68k"/"qmc68k".
 const output_ops &output();
 // External name of a symbol or name: "." names unchanged, others with "prefix=".

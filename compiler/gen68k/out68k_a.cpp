@@ -563,7 +563,11 @@ const output_ops native_output = {
     native_long_double,
 };
 
-const output_ops &output() { return native_output; }
+const output_ops &output() { return opt_output_syntax == syntax_section ? section_output : native_output; }
+
+void put_text(const char *s) { put(s); }
+void put_text(char c) { put(c); }
+void put_decimal_text(long v) { put_decimal(v); }
 
 void put_external_name(const char *name)
 {
@@ -572,7 +576,13 @@ void put_external_name(const char *name)
     put(name);
 }
 
-void end_output_line() { end_line(); }
+void end_output_line()
+{
+    if (opt_output_syntax == syntax_section)
+        end_section_line();
+    else
+        end_line();
+}
 
 void flush_output_text() { flush_text(); }
 

@@ -1,0 +1,40 @@
+cmake_minimum_required(VERSION 3.20)
+# Runs every program of the list PROGRAMS (sources, "|"-separated) compiled
+# with zarn with and without the peephole pass (each under the options
+# OPTIONS) and compares the two runs: standard output, error output and exit
+# status must be the same. Works in WORK; says which program differed.
+separate_arguments(options UNIX_COMMAND "${OPTIONS}")
+set(problems "")
+string(REPLACE "|" ";" programs "${PROGRAMS}")
+foreach(src ${programs})
+  get_filename_component(name ${src} NAME_WE)
+  get_filename_component(src_dir ${src} DIRECTORY)
+  foreach(mode on off)
+    set(dir ${WORK}/${mode}/${name})
+    file(REMOVE_RECURSE ${dir})
+    file(MAKE_DIRECTORY ${dir})
+    file(COPY ${src} DESTINATION ${dir})
+    set(peep_option)
+    if(mode STREQUAL "off")
+      set(peep_option -Qpeep=no)
+    endif()
+    execute_process(COMMAND ${ZARN} ${options} ${peep_option} -I ${INCLUDE} -I ${src_dir} -o prog ${name}.c
+      WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      string(APPEND problems "${name} [${OPTIONS} peep ${mode}]: zarn failed (${rc})\n${out}${err}")
+      set(result_${mode} "")
+      continue()
+    endif()
+    execute_process(COMMAND ${QLRUN} -l ${LIMIT} prog
+      WORKING_DIRECTORY ${dir} RESULT_VARIABLE status OUTPUT_VARIABLE got ERROR_VARIABLE err)
+    set(result_${mode} "status ${status}\n${got}\n${err}")
+  endforeach()
+  if(NOT result_on STREQUAL result_off)
+    string(APPEND problems "${name} [${OPTIONS}]: the runs with and without the peephole pass differ\n"
+      "with:\n${result_on}\nwithout:\n${result_off}\n")
+  endif()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "${problems}")
+endif()
+file(REMOVE_RECURSE ${WORK})
