@@ -59,8 +59,10 @@ for n in "$@"; do
   ours_size=""
   instructions=""
   if [ -z "$problem" ]; then
-    # The map's line for the module: "n.o  :  TEXT=hex  DATA=hex  UDATA=hex".
-    read -r text data < <(awk -v m="$n.o" '$1 == m { sub("TEXT=", "", $3); sub("DATA=", "", $4); print $3, $4 }' "$n.ql.MAP")
+    # The map lists the modules in link order, crt.o first and the program
+    # second: "name.o  :  TEXT=hex  DATA=hex  UDATA=hex" (long names are
+    # cut, so the line is taken by its place).
+    read -r text data < <(sed -n 's/^.*: *TEXT=\([0-9A-Fa-f]*\) *DATA=\([0-9A-Fa-f]*\) .*$/\1 \2/p' "$n.ql.MAP" | sed -n 2p)
     [ -n "${data:-}" ] && ours_size=$((16#$text + 16#$data))
     "$bin/qlrun" -i -t 600 "$n.ql" > "$n.ours" 2> "$n.err"
     echo "exit status $?" >> "$n.ours"
