@@ -12,6 +12,8 @@
 #         our build printed, with the same exit status.
 #
 # Usage: benchmarks/run.sh [build-dir [program...]]   (default build dir: build)
+# The build directory must be configured; the programs and runtime needed are
+# built first.
 # Needs the Debian packages gcc-m68k-linux-gnu, libc6-dev-m68k-cross and
 # qemu-user. Exit status 1 when a program fails to build or the two builds'
 # outputs differ.
@@ -20,6 +22,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-build}" 2>/dev/null && pwd) || { echo "run.sh: no build directory ${1:-build}" >&2; exit 2; }
 [ $# -gt 0 ] && shift
 bin=$build/bin
+# Bring the programs and the runtime up to date (a configured build tree).
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake --build "$build" -j2 --target zarn pelk vonk tesk lunk qlrun qlruntime qlheaders > "$build/bench_build.log" 2>&1 ||
+    { cat "$build/bench_build.log" >&2; echo "run.sh: the build failed" >&2; exit 2; }
+fi
 for tool in zarn lunk qlrun; do
   [ -x "$bin/$tool" ] || { echo "run.sh: $bin/$tool missing: build it first" >&2; exit 2; }
 done
