@@ -11,6 +11,10 @@
 #         linked statically and run under qemu-m68k, which must print what
 #         our build printed, with the same exit status.
 #
+# With QL_BENCH_GCC_INSTRUCTIONS=1 the GCC build's instructions are counted
+# too (qemu-m68k -singlestep logging every instruction: exact, but minutes
+# per program), with the ratio of ours to GCC's.
+#
 # Usage: benchmarks/run.sh [build-dir [program...]]   (default build dir: build)
 # The build directory must be configured; the programs and runtime needed are
 # built first.
@@ -49,10 +53,17 @@ if [ $# -eq 0 ]; then
 fi
 
 status=0
-printf '| program | ours (bytes) | GCC -O2 (bytes) | size ours/GCC | instructions (ours) |\n'
-printf '|---|---:|---:|---:|---:|\n'
+count_gcc=${QL_BENCH_GCC_INSTRUCTIONS:-0}
+if [ "$count_gcc" = 1 ]; then
+  printf '| program | ours (bytes) | GCC -O2 (bytes) | size ours/GCC | instructions (ours) | instructions (GCC) | instructions ours/GCC |\n'
+  printf '|---|---:|---:|---:|---:|---:|---:|\n'
+else
+  printf '| program | ours (bytes) | GCC -O2 (bytes) | size ours/GCC | instructions (ours) |\n'
+  printf '|---|---:|---:|---:|---:|\n'
+fi
 ratios=""
 counts=""
+gcc_ratios=""
 for n in "$@"; do
   src=$root/benchmarks/programs/$n.c
   problem=""
@@ -102,9 +113,18 @@ for n in "$@"; do
     continue
   fi
   ratio=$(awk -v a="$ours_size" -v b="$gcc_size" 'BEGIN { printf "%.2f", a / b }')
-  printf '| %s | %d | %d | %s | %d |\n' "$n" "$ours_size" "$gcc_size" "$ratio" "$instructions"
   ratios="$ratios $ours_size/$gcc_size"
   counts="$counts $instructions"
+  if [ "$count_gcc" = 1 ]; then
+    # One instruction per translation block, each logged as it runs.
+    gcc_count=$(qemu-m68k -singlestep -d exec,nochain -D /dev/fd/3 "./$n.gcc" 3>&1 >/dev/null 2>&1 | grep -c '^Trace')
+    gcc_ratio=$(awk -v a="$instructions" -v b="$gcc_count" 'BEGIN { printf "%.2f", a / b }')
+    printf '| %s | %d | %d | %s | %d | %d | %s |\n' "$n" "$ours_size" "$gcc_size" "$ratio" "$instructions" \
+      "$gcc_count" "$gcc_ratio"
+    gcc_ratios="$gcc_ratios $instructions/$gcc_count"
+  else
+    printf '| %s | %d | %d | %s | %d |\n' "$n" "$ours_size" "$gcc_size" "$ratio" "$instructions"
+  fi
 done
 if [ -n "$ratios" ]; then
   echo "$ratios" "|" "$counts" | awk '{
@@ -114,6 +134,11 @@ if [ -n "$ratios" ]; then
         if (!sep) { split($i, p, "/"); ls += log(p[1] / p[2]); n++ }
         else { lc += log($i); c++ }
       }
-      printf "| geometric mean | | | %.2f | %.0f |\n", exp(ls / n), exp(lc / c) }'
+      printf "| geometric mean | | | %.2f | %.0f |", exp(ls / n), exp(lc / c) }'
+  if [ "$count_gcc" = 1 ]; then
+    echo "$gcc_ratios" | awk '{ for (i = 1; i <= NF; i++) { split($i, p, "/"); l += log(p[1] / p[2]) }
+      printf " | %.2f |", exp(l / NF) }'
+  fi
+  echo
 fi
 exit $status
