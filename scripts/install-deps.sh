@@ -10,6 +10,8 @@ packages=(
   libunicorn-dev           # 68000 emulation in qlrun
   binutils-m68k-linux-gnu  # independent reference assembler for tests
   gcc-m68k-linux-gnu       # independent reference compiler for tests
+  libc6-dev-m68k-cross     # its C library, for the benchmark's GCC builds
+  qemu-user                # runs those builds (qemu-m68k)
   bc                       # arithmetic in the benchmark scripts
 )
 
