@@ -1,12 +1,13 @@
 /* A benchmark that reports its own time: counts the primes below 200,000
-   with a sieve of Eratosthenes several times over and prints the count and
-   the processor time taken, from clock(), and the elapsed time, from
-   time(). */
+   with a sieve of Eratosthenes over and over for at least two seconds of
+   clock() and prints the count, the rounds run, the time they took and the
+   rounds per second; time() gives the elapsed time beside it. The QL's
+   clock counts whole seconds, so timing starts as a new second begins. */
 #include <stdio.h>
 #include <time.h>
 
 #define LIMIT 200000L
-#define ROUNDS 3
+#define SECONDS 2
 
 static char composite[LIMIT];
 
@@ -27,17 +28,24 @@ static long count_primes(void)
 
 int main(void)
 {
-    clock_t start = clock();
-    time_t began = time(NULL);
-    long count = 0;
-    int round;
+    clock_t start, now;
+    time_t began;
+    long count = 0, rounds = 0;
     double seconds;
 
-    for (round = 0; round < ROUNDS; round++)
+    start = clock();
+    while ((now = clock()) == start)
+        ;
+    start = now;
+    began = time(NULL);
+    do {
         count = count_primes();
-    seconds = (double)(clock() - start) / CLOCKS_PER_SEC;
+        rounds++;
+        now = clock();
+    } while (now - start < SECONDS * CLOCKS_PER_SEC);
+    seconds = (double)(now - start) / CLOCKS_PER_SEC;
     printf("%ld primes below %ld\n", count, LIMIT);
-    printf("%d rounds took %.2f s of processor time, %ld s elapsed\n", ROUNDS, seconds,
-           (long)(time(NULL) - began));
+    printf("%ld rounds took %.2f s of processor time (%.1f rounds a second), %ld s elapsed\n", rounds, seconds,
+           rounds / seconds, (long)(time(NULL) - began));
     return 0;
 }
