@@ -11,6 +11,8 @@ packages=(
   binutils-m68k-linux-gnu  # independent reference assembler for tests
   gcc-m68k-linux-gnu       # independent reference compiler for tests
   bc                       # arithmetic in the benchmark scripts
+  csmith creduce           # random programs for the differential tests, and their reduction
+  qemu-user                # runs the m68k reference programs (qemu-m68k)
 )
 
 missing=()
