@@ -1456,6 +1456,16 @@ int assignment_kind(int token)
     }
 }
 
+// The type x /= y and x %= y divide in: that of x / y, the usual arithmetic
+// conversions of both operands. Narrowing y to x's type instead would cut a
+// wide divisor (short /= 70000) or divide signed where C divides unsigned
+// (int /= 2u).
+type_desc *division_type(expr_node *left, expr_node *right)
+{
+    expr_node *l = left, *r = right;
+    return usual_conversions(l, r);
+}
+
 // Builds one assignment from its parsed operands.
 expr_node *make_assignment(node_kind kind, expr_node *left, expr_node *right)
 {
@@ -1508,6 +1518,9 @@ expr_node *make_assignment(node_kind kind, expr_node *left, expr_node *right)
         kind = kind == nd_mul_assign ? nd_mul_assign_float : nd_div_assign_float;
     } else if (kind == nd_shl_assign || kind == nd_shr_assign) {
         right = explicit_cast(right, left->type);
+    } else if ((kind == nd_div_assign || kind == nd_mod_assign) && is_integral(left->type) &&
+               is_integral(right->type)) {
+        right = implicit_cast(right, division_type(left, right), false);
     } else {
         right = implicit_cast(right, left->type);
     }

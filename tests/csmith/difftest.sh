@@ -53,12 +53,14 @@ export QLLIB=${QLLIB:-$(dirname "$ZARN")/../qdos/lib/}
 export QLINC=${QLINC:-$(dirname "$ZARN")/../qdos/include}
 ZARN_SETS=${ZARN_SETS-"|-O"}
 # C89 for a 32-bit target: no long long, no 64-bit arithmetic, no packed
-# structures. Unions are left out (csmith reads members other than the one
-# last written, whose values depend on layout) and so are arrays: csmith
-# initialises automatic arrays with addresses of other automatics, which
-# C89 does not allow. The sizes keep each program quick.
+# structures. Left out as well: unions (csmith reads members other than the
+# one last written, whose values depend on layout); bit fields (an unsigned
+# field narrower than int is an unsigned int in our expressions and an int
+# in gcc's, so comparisons and divisions with negative values differ); and
+# arrays (csmith initialises automatic arrays with addresses of other
+# automatics, which C89 does not allow). The sizes keep each program quick.
 CSMITH_OPTIONS=${CSMITH_OPTIONS-"--max-funcs 4 --max-block-depth 3 --max-expr-complexity 6 --max-struct-fields 6"}
-csmith_c89="--no-longlong --no-math64 --no-packed-struct --no-unions --no-arrays"
+csmith_c89="--no-longlong --no-math64 --no-packed-struct --no-unions --no-bitfields --no-arrays"
 QLRUN_LIMIT=${QLRUN_LIMIT:-100000000}
 REF_TIMEOUT=${REF_TIMEOUT:-10}
 gcc_include=$(m68k-linux-gnu-gcc -print-file-name=include)
