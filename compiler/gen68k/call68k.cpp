@@ -816,7 +816,9 @@ expr_node *copy_lvalue(const expr_node *n)
 // (short /= 70000, unsigned short /= a negative short), or on a bit field
 // the optimiser has moved into one byte (the field routines need the whole
 // 32-bit unit): x = (T)(x op y) in the division's type, the type of y. A
-// destination with side effects keeps the word divide.
+// 16-bit destination with side effects (a[i++] /= y) goes through the
+// bit-field routine, as the top 16 bits of the 32-bit unit at its address;
+// a character one with side effects keeps the word divide.
 bool widen_narrow_division(expr_node *n)
 {
     type_desc *t = n->left->type;
@@ -825,9 +827,15 @@ bool widen_narrow_division(expr_node *n)
     if (n->left->kind == nd_field ? t->size >= 4
                                   : !(is_char_kind(t->kind) || is_16bit_kind(t->kind)) || word_division_fits(n))
         return false;
-    if (!repeatable_lvalue(n->left, 0))
-        return false;
     type_desc *o = n->right->type;
+    if (!repeatable_lvalue(n->left, 0)) {
+        if (n->left->kind != nd_deref || !is_16bit_kind(t->kind) || o->size != 4)
+            return false;
+        bool u = is_unsigned(o);
+        make_support_call_word_assign(
+            n, n->kind == nd_div_assign ? (u ? ".Xuldiv" : ".Xldiv") : (u ? ".Xulrem" : ".Xlrem"), ".Ybfasop");
+        return true;
+    }
     expr_node *value = make_node(nd_cast, copy_lvalue(n->left), nullptr, o);
     expr_node *q = make_node(n->kind == nd_div_assign ? nd_div : nd_mod, value, n->right, o);
     n->kind = nd_assign;

@@ -1691,6 +1691,15 @@ void make_support_call_int_assign(expr_node *n, const char *routine, const char 
     become_call(n, routine, arg_list({address_under(lv, routine), n->right}));
 }
 
+void make_support_call_word_assign(expr_node *n, const char *routine, const char *field_routine)
+{
+    expr_node *lv = n->left;
+    int desc = (is_unsigned(lv->type) ? 0x8000 : 0) | (16 << 8);
+    expr_node *d = make_int_const(static_cast<int16_t>(desc), type_short);
+    expr_node *a = routine_sym(routine, n->type);
+    become_call(n, field_routine, arg_list({address_under(lv, field_routine), d, a, n->right}));
+}
+
 void make_support_call_mixed_assign(expr_node *n, const char *routine)
 {
     expr_node *lv = n->left;

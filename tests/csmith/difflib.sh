@@ -1,6 +1,6 @@
 # Functions of difftest.sh, also sourced by its creduce tests. They need
 # here (this directory), gcc_include, ZARN, QLRUN, QLRUN_LIMIT, REF_TIMEOUT,
-# and a csmith.h in the program's directory.
+# optionally QLRUN_OPTIONS, and a csmith.h in the program's directory.
 
 # The reference: gcc, freestanding, with gcc's own <stdarg.h>. Prints the
 # checksum line, or nothing when the build fails or the run times out.
@@ -19,7 +19,8 @@ ours() { # source dir want options
     echo "compile $(grep -v 'warning' "$2/zarn.err" | head -n 1)"
     return
   fi
-  "$QLRUN" -l "$QLRUN_LIMIT" "$2/ours" >"$2/ours.out" 2>"$2/ours.err"
+  # shellcheck disable=SC2086
+  "$QLRUN" -l "$QLRUN_LIMIT" ${QLRUN_OPTIONS:-} "$2/ours" >"$2/ours.out" 2>"$2/ours.err"
   status=$?
   if grep -q 'limit' "$2/ours.err"; then
     echo "limit $(head -n 1 "$2/ours.err")"

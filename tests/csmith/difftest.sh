@@ -117,7 +117,8 @@ while [ "$seed" -le "$last" ]; do
   mkdir -p "$dir"
   options=$(echo "$ZARN_SETS" | awk -F'|' -v i=$((seed % nsets + 1)) '{print $i}')
   # shellcheck disable=SC2086
-  csmith --seed "$seed" $csmith_c89 $CSMITH_OPTIONS -o "$dir/prog.c" >/dev/null 2>&1 || {
+  # (in the seed's directory: csmith leaves a platform.info where it runs)
+  (cd "$dir" && csmith --seed "$seed" $csmith_c89 $CSMITH_OPTIONS -o prog.c) >/dev/null 2>&1 || {
     echo "seed $seed: csmith failed" >&2; exit 2; }
   cp "$work/csmith.h" "$dir/"
   want=$(reference "$dir/prog.c" "$dir")

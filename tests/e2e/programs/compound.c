@@ -1,7 +1,8 @@
 /* Operator assignments that divide: x /= y and x %= y divide in the type
    of x / y, so a divisor wider than x is not cut to x's width, and an
    unsigned divisor makes the division unsigned. Also such assignments on
-   bit fields that fit one byte. Only values that fit a 16-bit int are held
+   bit fields that fit one byte, and on destinations whose address has a
+   side effect. Only values that fit a 16-bit int are held
    in int, and no result depends on the width of int (int32.c has those). */
 #include "qlprint.h"
 
@@ -72,6 +73,20 @@ int main(void)
     expect("long -7 %= 5UL", l, 4);
     i %= 5u;
     expect("int -7 %= 5u", i, 4);
+
+    {
+        short a[3];
+        int k = 0;
+        a[0] = (short)lv(30000);
+        a[1] = (short)lv(-30000);
+        a[2] = 7;
+        a[k++] /= lv(70000);
+        a[k++] %= lv(-70000);
+        expect("a[k++] /= 70000L", a[0], 0);
+        expect("a[k++] %= -70000L", a[1], -30000);
+        expect("a[2] untouched", a[2], 7);
+        expect("k", k, 2);
+    }
 
     b.rest = 9;
     b.u5 = 31;

@@ -31,6 +31,15 @@ static void narrow_divisions(void)
     s = (short)iv(30000);
     s /= iv(70000);
     expect("short /= int 70000", s, 0);
+    {
+        unsigned short b[2];
+        int k = 0;
+        b[0] = (unsigned short)iv(60000);
+        b[1] = 5;
+        b[k++] /= minus1;
+        expect("b[k++] /= short -1", b[0], 5536);
+        expect("b[1] untouched", b[1], 5);
+    }
 }
 
 int main(void)
