@@ -21,7 +21,8 @@
 # Environment: ZARN, QLRUN (default: the build tree's), QLLIB, QLINC,
 # ZARN_SETS (option sets tried in turn, seed by seed, separated by "|";
 # default "|-O"), CSMITH_OPTIONS (csmith's size options), QLRUN_LIMIT
-# (instructions, default 100000000), REF_TIMEOUT (seconds, default 10).
+# (instructions, default 100000000), QLRUN_OPTIONS (more qlrun options, such
+# as -c 68020 for -Qtarget=68020), REF_TIMEOUT (seconds, default 10).
 # Exit status 0 when no seed differed, 1 otherwise, 2 on a usage error.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
