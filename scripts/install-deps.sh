@@ -13,6 +13,8 @@ packages=(
   libc6-dev-m68k-cross     # its C library, for the benchmark's GCC builds
   qemu-user                # runs those builds (qemu-m68k)
   bc                       # arithmetic in the benchmark scripts
+  csmith creduce           # random programs for the differential tests, and their reduction
+  qemu-user                # runs the m68k reference programs (qemu-m68k)
 )
 
 missing=()

@@ -760,7 +760,126 @@ bool long_destination(const expr_node *n)
     return long_integer(n->type) && long_integer(n->left->type);
 }
 
+// Whether n is an lvalue that can be read a second time with the same
+// result and no side effect: variables, and dereferences, casts and sums of
+// such, a few levels deep.
+bool repeatable_lvalue(const expr_node *n, int depth)
+{
+    if (!n || depth > 8)
+        return false;
+    switch (n->kind) {
+    case nd_sym:
+    case nd_register:
+    case nd_int_const:
+    case nd_label_addr:
+    case nd_name_addr:
+    case nd_frame_addr:
+    case nd_data_addr:
+        return true;
+    case nd_deref:
+    case nd_cast:
+    case nd_field:
+        return repeatable_lvalue(n->left, depth + 1);
+    case nd_add:
+    case nd_sub:
+        return repeatable_lvalue(n->left, depth + 1) && repeatable_lvalue(n->right, depth + 1);
+    default:
+        return false;
+    }
+}
+
+// A copy of a tree that repeatable_lvalue accepted, node by node, so later
+// rewrites of one copy never reach the other.
+expr_node *copy_lvalue(const expr_node *n)
+{
+    if (!n)
+        return nullptr;
+    expr_node *c = copy_node(n);
+    switch (n->kind) {
+    case nd_deref:
+    case nd_cast:
+    case nd_field:
+        c->left = copy_lvalue(n->left);
+        break;
+    case nd_add:
+    case nd_sub:
+        c->left = copy_lvalue(n->left);
+        c->right = copy_lvalue(n->right);
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+// x /= y or x %= y on a char or 16-bit x that no word divide can do
+// (short /= 70000, unsigned short /= a negative short), or on a bit field
+// the optimiser has moved into one byte (the field routines need the whole
+// 32-bit unit): x = (T)(x op y) in the division's type, the type of y. A
+// 16-bit destination with side effects (a[i++] /= y) goes through the
+// bit-field routine, as the top 16 bits of the 32-bit unit at its address;
+// a character one with side effects keeps the word divide.
+bool widen_narrow_division(expr_node *n)
+{
+    type_desc *t = n->left->type;
+    if (!t || !is_integral(t) || !is_integral(n->right->type))
+        return false;
+    if (n->left->kind == nd_field ? t->size >= 4
+                                  : !(is_char_kind(t->kind) || is_16bit_kind(t->kind)) || word_division_fits(n))
+        return false;
+    type_desc *o = n->right->type;
+    if (!repeatable_lvalue(n->left, 0)) {
+        if (n->left->kind != nd_deref || !is_16bit_kind(t->kind) || o->size != 4)
+            return false;
+        bool u = is_unsigned(o);
+        make_support_call_word_assign(
+            n, n->kind == nd_div_assign ? (u ? ".Xuldiv" : ".Xldiv") : (u ? ".Xulrem" : ".Xlrem"), ".Ybfasop");
+        return true;
+    }
+    expr_node *value = make_node(nd_cast, copy_lvalue(n->left), nullptr, o);
+    expr_node *q = make_node(n->kind == nd_div_assign ? nd_div : nd_mod, value, n->right, o);
+    n->kind = nd_assign;
+    n->right = make_node(nd_cast, support_rewrite(q), nullptr, t);
+    return true;
+}
+
 } // namespace
+
+// A divisor that fits a signed word (a cast from a char or signed 16-bit
+// value, such a value itself, or a constant), or an unsigned one.
+static bool signed_word_divisor(const expr_node *r)
+{
+    int k = r->type ? r->type->kind : -1;
+    return fits_signed16(r) || is_char_kind(k) || k == ty_short || k == ty_int16;
+}
+
+static bool unsigned_word_divisor(const expr_node *r)
+{
+    int k = r->type ? r->type->kind : -1;
+    return fits_unsigned16(r) || k == ty_char_u || k == ty_uchar || k == ty_ushort || k == ty_uint16;
+}
+
+bool word_division_unsigned(const expr_node *n)
+{
+    return is_unsigned(n->left->type) && unsigned_word_divisor(n->right);
+}
+
+bool word_division_fits(const expr_node *n)
+{
+    const type_desc *t = n->left->type;
+    // divu: a zero-extended dividend by an unsigned word; both are the
+    // values C divides, and the quotient is at most 65535.
+    if (word_division_unsigned(n))
+        return true;
+    if (!signed_word_divisor(n->right))
+        return false;
+    // divs: a char dividend gives a quotient within -255..255; a signed
+    // 16-bit one overflows only for -32768 / -1, whose quotient's low word
+    // is still right but whose remainder would not be.
+    if (is_char_kind(t->kind))
+        return true;
+    return !is_unsigned(t) && n->kind == nd_div_assign;
+}
 
 // Shift-and-add form of a multiplication by c: the smallest power of two
 // b = 2^i below |c| such that |c| - b (add) or |c| + b (subtract) is a
@@ -851,11 +970,13 @@ expr_node *support_rewrite(expr_node *n)
         }
         return n;
     case nd_div_assign:
+        if (!floating(n) && widen_narrow_division(n))
+            return n;
         if (floating(n)) {
             if (!fpu)
                 make_support_call_binary_addr(n, by_float_kind(t, ".Yassfdiv", ".Yasdfdiv", ".Yaslfdiv"));
         } else if (long_destination(n) && target_lacks_long_muldiv()) {
-            bool u = is_unsigned(t);
+            bool u = is_unsigned(n->right->type);
             if (n->left->kind == nd_field)
                 make_support_call_int_assign(n, u ? ".Xuldiv" : ".Xldiv", ".Ybfasop");
             else
@@ -863,8 +984,10 @@ expr_node *support_rewrite(expr_node *n)
         }
         return n;
     case nd_mod_assign:
+        if (widen_narrow_division(n))
+            return n;
         if (long_destination(n)) {
-            bool u = is_unsigned(t);
+            bool u = is_unsigned(n->right->type);
             if (n->left->kind == nd_field)
                 make_support_call_int_assign(n, u ? ".Xulrem" : ".Xlrem", ".Ybfasop");
             else

@@ -846,14 +846,20 @@ operand *word_assign_op(expr_node *node, int flags, bool divide, bool remainder)
     type_desc *t = value_type(node->left);
     int32_t size = value_size(t);
     bool uns = is_unsigned_kind(t->kind);
-    type_desc *rt = node->right->type;
+    // A divisor converted from a narrow value to the division's type is
+    // read at its own width (word_division_fits has checked it fits).
+    expr_node *right = node->right;
+    if (divide && right->kind == nd_cast && right->left && right->left->type &&
+        (is_char_kind(right->left->type->kind) || is_word_kind(right->left->type->kind)))
+        right = right->left;
+    type_desc *rt = right->type;
     operand *dest = assign_destination(node->left, flags | legal_noside);
     // A char source is widened in place; a long one is read as its low
     // word, so it must be in a register.
     int src_flags = is_char_kind(rt->kind)   ? legal_dreg | legal_temp | legal_immed
                     : value_size(rt) == 2 ? legal_dreg | legal_mem | legal_immed
                                           : legal_dreg | legal_immed;
-    operand *src = g_expr(node->right, src_flags);
+    operand *src = g_expr(right, src_flags);
     restore_operand(src);
     if (src->mode == mode_dreg && is_char_kind(rt->kind))
         extend_value(src, rt, is_unsigned_kind(rt->kind) ? type_ushort : type_short);
@@ -863,7 +869,7 @@ operand *word_assign_op(expr_node *node, int flags, bool divide, bool remainder)
     extend_value(d, t, divide ? (uns ? type_ulong : type_long) : (uns ? type_ushort : type_short));
     restore_operand(src);
     if (divide) {
-        append_item(uns ? opc_divu : opc_divs, len_none, src, d);
+        append_item(word_division_unsigned(node) ? opc_divu : opc_divs, len_none, src, d);
         if (remainder)
             append_item(opc_swap, len_none, d, nullptr);
     } else {
@@ -923,7 +929,8 @@ operand *asdiv(expr_node *node, int flags, bool remainder)
 {
     expr_node *left = node->left;
     type_desc *t = value_type(left);
-    bool uns = is_unsigned_kind(t->kind);
+    // Signed or unsigned as the division's type, the divisor's.
+    bool uns = is_integral(node->right->type) ? is_unsigned(node->right->type) : is_unsigned_kind(t->kind);
     if (left->kind == nd_field)
         return runtime_assign_call(node, remainder ? (uns ? ".Xulrem" : ".Xlrem") : (uns ? ".Xuldiv" : ".Xldiv"),
                                    ".Ybfasop", flags);

@@ -248,6 +248,12 @@ operand *g_cast(operand *ap, type_desc *from, type_desc *to, int flags);
 // so divu cannot overflow. support_rewrite should leave such nodes alone
 // (g_div calls the runtime routine itself for any other 32-bit division).
 bool divide_inline(const expr_node *n);
+// Whether x /= y or x %= y on a char or 16-bit x is done by a word divide
+// (divs or divu): y fits the word the instruction reads and the quotient
+// fits a word. support_rewrite turns the others into x = x / y in 32 bits.
+bool word_division_fits(const expr_node *n);
+// Whether y is read as an unsigned word by that divide (divu).
+bool word_division_unsigned(const expr_node *n);
 
 // ---------------------------------------------------------------------------
 // Calls, frames, runtime routines, switch dispatch.

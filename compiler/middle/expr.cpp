@@ -1485,6 +1485,16 @@ int assignment_kind(int token)
     }
 }
 
+// The type x /= y and x %= y divide in: that of x / y, the usual arithmetic
+// conversions of both operands. Narrowing y to x's type instead would cut a
+// wide divisor (short /= 70000) or divide signed where C divides unsigned
+// (int /= 2u).
+type_desc *division_type(expr_node *left, expr_node *right)
+{
+    expr_node *l = left, *r = right;
+    return usual_conversions(l, r);
+}
+
 // Builds one assignment from its parsed operands.
 expr_node *make_assignment(node_kind kind, expr_node *left, expr_node *right)
 {
@@ -1537,6 +1547,9 @@ expr_node *make_assignment(node_kind kind, expr_node *left, expr_node *right)
         kind = kind == nd_mul_assign ? nd_mul_assign_float : nd_div_assign_float;
     } else if (kind == nd_shl_assign || kind == nd_shr_assign) {
         right = explicit_cast(right, left->type);
+    } else if ((kind == nd_div_assign || kind == nd_mod_assign) && is_integral(left->type) &&
+               is_integral(right->type)) {
+        right = implicit_cast(right, division_type(left, right), false);
     } else {
         right = implicit_cast(right, left->type);
     }
@@ -1705,6 +1718,15 @@ void make_support_call_int_assign(expr_node *n, const char *routine, const char 
         return;
     }
     become_call(n, routine, arg_list({address_under(lv, routine), n->right}));
+}
+
+void make_support_call_word_assign(expr_node *n, const char *routine, const char *field_routine)
+{
+    expr_node *lv = n->left;
+    int desc = (is_unsigned(lv->type) ? 0x8000 : 0) | (16 << 8);
+    expr_node *d = make_int_const(static_cast<int16_t>(desc), type_short);
+    expr_node *a = routine_sym(routine, n->type);
+    become_call(n, field_routine, arg_list({address_under(lv, field_routine), d, a, n->right}));
 }
 
 void make_support_call_mixed_assign(expr_node *n, const char *routine)
