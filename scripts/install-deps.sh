@@ -14,7 +14,7 @@ packages=(
   qemu-user                # runs those builds (qemu-m68k)
   bc                       # arithmetic in the benchmark scripts
   csmith creduce           # random programs for the differential tests, and their reduction
-  qemu-user                # runs the m68k reference programs (qemu-m68k)
+  python3                  # benchmark and checking scripts run by the tests
 )
 
 missing=()
