@@ -18,6 +18,7 @@ const char usage_text[] =
     "  -t secs  stop after secs seconds of running (default 60; 0: no limit)\n"
     "  -r       print the registers when the program ends\n"
     "  -i       print the number of instructions executed when the program ends\n"
+    "  -u       run the 68000 on the Unicorn engine instead of qlrun's own core\n"
     "  -s size  data space for a program without an \"XTcc\" trailer\n"
     "  -m size  size of the common heap that MT.ALCHP allocates from (default 4M)\n";
 
@@ -49,6 +50,7 @@ bool parse_command_line(int argc, char **argv, run_settings &s) {
         }
         if (opt == "-r") { s.print_registers = true; continue; }
         if (opt == "-i") { s.print_count = true; continue; }
+        if (opt == "-u") { s.unicorn = true; continue; }
         if (opt == "-c" || opt == "-d" || opt == "-l" || opt == "-t" || opt == "-s" || opt == "-m") {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "qlrun: option %s needs a value\n", opt.c_str());

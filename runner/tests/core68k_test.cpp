@@ -71,6 +71,9 @@ trial_result run_trial(uint16_t op, std::mt19937 &gen) {
         words[i] = (r & 1) ? uint16_t((r >> 8) & 0x00FE) : uint16_t((r >> 16) & 0xF8FF);
     }
     if (qlrun::check_68000_instruction(words, 5) != 0) return out;
+    // The engine refuses a static bit operation whose bit number word has
+    // bits in its upper byte; the 68000 uses only the low byte.
+    if ((op & 0xFF00) == 0x0800 && (words[1] & 0xFF00) != 0) return out;
 
     core68k::core c;
     c.mem.base = mem_base;
@@ -144,6 +147,21 @@ trial_result run_trial(uint16_t op, std::mt19937 &gen) {
         ccr &= ~(core68k::flag_n | core68k::flag_z);
         mine &= ~(core68k::flag_n | core68k::flag_z);
     }
+    // Flags the manual leaves undefined: N and V after ABCD, SBCD and NBCD,
+    // all but X after CHK.
+    bool bcd = (op & 0xB1F0) == 0x8100 || (op & 0xFFC0) == 0x4800;
+    if (bcd) {
+        ccr &= ~(core68k::flag_n | core68k::flag_v);
+        mine &= ~(core68k::flag_n | core68k::flag_v);
+    }
+    if ((op & 0xFFC0) == 0x4800) {   // NBCD: the engine forgets the borrow (hand-checked below)
+        ccr &= ~(core68k::flag_c | core68k::flag_x);
+        mine &= ~(core68k::flag_c | core68k::flag_x);
+    }
+    if ((op & 0xF1C0) == 0x4180) {
+        ccr &= core68k::flag_x;
+        mine &= core68k::flag_x;
+    }
     if (ccr != mine) {
         std::snprintf(buf, sizeof buf, "ccr %02X, engine %02X ", mine, ccr);
         out.difference += buf;
@@ -157,12 +175,20 @@ trial_result run_trial(uint16_t op, std::mt19937 &gen) {
 // Opcodes where the engine departs from the 68000: a short branch with
 // displacement $FF (taken for a 68020 long branch), LINK and UNLK of A7 (the
 // 68000 pushes the decremented A7 and UNLK A7 loads A7 without adding 4),
-// JSR through A7 (the 68000 takes the address before it pushes), and the
+// JSR through A7 (the 68000 takes the address before it pushes), the
 // memory shifts (whose flags and results the engine gets wrong; hand-checked
-// below instead).
+// below instead), TRAPV (an illegal instruction to the engine whatever V
+// is), RTR (refused), ADDX, SUBX, ABCD and SBCD of bytes through -(A7)
+// (the engine moves A7 by 1; the 68000 keeps it even), and SBCD and ABCD
+// (their correction differs for operands that are no decimal digits).
 bool engine_departs(uint32_t op) {
+    if ((op & 0xB1F0) == 0x8100) return true;   // SBCD, ABCD: hand-checked below
+    bool a7 = (op & 7) == 7 || ((op >> 9) & 7) == 7;
+    bool byte_predecrement_a7 = (op & 0xB1F8) == 0x9108 && a7;   // ADDX.B/SUBX.B -(A7)
+    bool bcd_predecrement_a7 = (op & 0xB1F8) == 0x8108 && a7;    // ABCD/SBCD -(A7)
     return (op & 0xF0FF) == 0x60FF || op == 0x4E57 || op == 0x4E5F || op == 0x4E97 || op == 0x4EAF ||
-           op == 0x4EB7 || (op & 0xF8C0) == 0xE0C0;
+           op == 0x4EB7 || (op & 0xF8C0) == 0xE0C0 || op == 0x4E76 || op == 0x4E77 || byte_predecrement_a7 ||
+           bcd_predecrement_a7;
 }
 
 // Every opcode the core runs and the 68000 has, from random states.
@@ -184,6 +210,17 @@ TEST(Core68k, AgreesWithTheEngineOnEveryImplementedOpcode) {
     EXPECT_GT(compared, 60000u);
 }
 
+// The core's decoding and the runner's instruction check (itself checked
+// against GNU objdump) agree on which opcodes are 68000 instructions.
+TEST(Core68k, RunsExactlyThe68000Instructions) {
+    for (uint32_t op = 0; op < 0x10000; ++op) {
+        uint16_t words[5] = {uint16_t(op), 0, 0, 0, 0};
+        int v = qlrun::check_68000_instruction(words, 5);
+        bool legal = v == 0 || v == qlrun::vec_address_error;   // the odd short branch is legal
+        ASSERT_EQ(core68k::implemented(uint16_t(op)), legal) << std::hex << "opcode " << op;
+    }
+}
+
 // Where the engine is no guide: results worked out from the 68000 manual.
 TEST(Core68k, HandCheckedResults) {
     struct {
@@ -198,6 +235,8 @@ TEST(Core68k, HandCheckedResults) {
         {"asl.w (a0), sign changes", {0xE1D0}, 0x4000, 0, 0x8000, 0x0A},
         {"lsr.w (a0)", {0xE2D0}, 0x0003, 0, 0x0001, 0x11},
         {"ror.w (a0)", {0xE6D0}, 0x0001, 0, 0x8000, 0x09},
+        {"nbcd (a0): 0 - 25 borrows", {0x4810}, 0x2500, 0, 0x7500, 0x11},
+        {"nbcd (a0): 0 - 0 does not, Z stays clear", {0x4810}, 0x0000, 0, 0x0000, 0x00},
     };
     for (const auto &k : cases) {
         core68k::core c;
@@ -237,6 +276,38 @@ TEST(Core68k, HandCheckedResults) {
     c.mem.bytes[data_hi - 12 - mem_base + 3] = 0x44;
     ASSERT_EQ(core68k::step(c), core68k::vec_none);
     EXPECT_EQ(c.r.a[7], 0x2344u);
+}
+
+// SBCD and ABCD, where the engine departs for operands that are no decimal
+// digits: valid decimal operands, with and without X, carrying and not.
+TEST(Core68k, DecimalArithmetic) {
+    struct {
+        uint16_t opcode;
+        uint8_t d1, d0;
+        bool x;
+        uint8_t result;
+        bool borrow;
+    } cases[] = {{0x8300, 0x42, 0x17, false, 0x25, false}, {0x8300, 0x17, 0x42, false, 0x75, true},
+                 {0x8300, 0x42, 0x17, true, 0x24, false},  {0x8300, 0x00, 0x00, true, 0x99, true},
+                 {0x8300, 0x50, 0x50, false, 0x00, false}, {0xC300, 0x42, 0x17, false, 0x59, false},
+                 {0xC300, 0x58, 0x47, true, 0x06, true},   {0xC300, 0x99, 0x01, false, 0x00, true},
+                 {0xC300, 0x09, 0x01, false, 0x10, false}};
+    for (const auto &k : cases) {
+        core68k::core c;
+        c.mem.base = mem_base;
+        c.mem.bytes.assign(mem_size, 0);
+        c.mem.bytes[code_at - mem_base] = uint8_t(k.opcode >> 8);   // sbcd d0,d1 or abcd d0,d1
+        c.mem.bytes[code_at - mem_base + 1] = uint8_t(k.opcode);
+        c.r.pc = code_at;
+        c.r.d[1] = k.d1;
+        c.r.d[0] = k.d0;
+        c.r.sr = uint16_t((k.x ? core68k::flag_x : 0) | core68k::flag_z);
+        ASSERT_EQ(core68k::step(c), core68k::vec_none);
+        EXPECT_EQ(c.r.d[1], k.result) << std::hex << int(k.d1) << " - " << int(k.d0);
+        EXPECT_EQ((c.r.sr & core68k::flag_c) != 0, k.borrow) << std::hex << int(k.d1) << " - " << int(k.d0);
+        EXPECT_EQ((c.r.sr & core68k::flag_x) != 0, k.borrow);
+        EXPECT_EQ((c.r.sr & core68k::flag_z) != 0, k.result == 0);   // cleared by a non-zero result only
+    }
 }
 
 // Where the engine is no guide: the 68000's own exceptions.
