@@ -759,6 +759,15 @@ void run_on_core() {
     }
 }
 
+// The time the instructions run would take: cycles on the 68000, and
+// cycles and seconds on the QL's 68008 at 7.5 MHz. Waits in system calls
+// are not in it.
+void print_time(const core68k::core &c) {
+    uint64_t ql = core68k::cycles_68008(c);
+    std::fprintf(stderr, "qlrun: %" PRIu64 " cycles on a 68008 at 7.5 MHz, %.6f seconds (%" PRIu64 " cycles on a 68000)\n",
+                 ql, double(ql) / 7.5e6, c.cycles);
+}
+
 // The job's end: output flushed, the stop reported; qlrun's exit status.
 int finish_job(uc_err err);
 
@@ -766,6 +775,7 @@ int finish_job(uc_err err);
 int execute() {
     machine &m = the_machine;
     if (m.core) {
+        if (!m.settings.profile_map.empty()) start_profile();
         m.start_ns = now_ns();
         run_on_core();
         return finish_job(UC_ERR_OK);
@@ -846,7 +856,11 @@ int finish_job(uc_err err) {
         if (status == 0 || m.stop.kind == stop_kind::job_end) status = status_output_failed;
     }
     if (m.settings.print_registers) print_registers();
-    if (m.settings.print_count) std::fprintf(stderr, "qlrun: %" PRIu64 " instructions\n", m.insn_count);
+    if (m.settings.print_count) {
+        std::fprintf(stderr, "qlrun: %" PRIu64 " instructions\n", m.insn_count);
+        if (m.core) print_time(*m.core);
+    }
+    if (m.core && !m.settings.profile_map.empty()) write_profile();
     return status;
 }
 

@@ -62,6 +62,7 @@ struct run_settings {
     uint32_t time_limit = 60;            // seconds of running; 0: no limit
     bool print_registers = false;
     bool print_count = false;            // instructions executed, on stderr at the end
+    std::string profile_map;             // link map whose symbols name the profile's functions
     bool unicorn = false;                // run the 68000 on the Unicorn engine, not the own core
     uint32_t dataspace = 0;              // for files without a trailer; 0: refuse them
     uint32_t heap_limit = 4u << 20;      // size of the common heap (MT.ALCHP)
@@ -199,6 +200,10 @@ uint32_t wait_allowance(uint32_t frames, bool &cut);
 void charge_wait(uint64_t ns, bool cut);
 void stop_output_failed(int error);
 void stop_engine();
+
+// profile.cpp
+void start_profile();
+void write_profile();
 
 // heap.cpp
 void heap_init(uint32_t base, uint32_t size);

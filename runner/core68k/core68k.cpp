@@ -12,6 +12,7 @@
 // bound).
 #include "core68k.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -37,7 +38,7 @@ using handler = void (*)(core &, uint16_t);
 
 // The host address of an access of size bytes at addr, or a fault: odd word
 // and long accesses are address errors, pages without the flag bus errors.
-inline uint8_t *at(core &c, uint32_t addr, uint32_t size, uint8_t need, access kind) {
+[[gnu::always_inline]] inline uint8_t *at(core &c, uint32_t addr, uint32_t size, uint8_t need, access kind) {
     addr &= address_mask;
     if (size > 1 && (addr & 1)) bus_fault(vec_address_error, addr, size, kind);
     uint8_t flags = c.mem.page[addr >> page_shift];
@@ -59,7 +60,7 @@ inline uint32_t read32(core &c, uint32_t addr) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-inline uint32_t read(core &c, uint32_t addr, uint32_t size) {
+[[gnu::always_inline]] inline uint32_t read(core &c, uint32_t addr, uint32_t size) {
     return size == 1 ? read8(c, addr) : size == 2 ? read16(c, addr) : read32(c, addr);
 }
 
@@ -78,7 +79,7 @@ inline uint32_t read(core &c, uint32_t addr, uint32_t size) {
     c.left = 0;
 }
 
-inline void write(core &c, uint32_t addr, uint32_t size, uint32_t v) {
+[[gnu::always_inline]] inline void write(core &c, uint32_t addr, uint32_t size, uint32_t v) {
     if (size == 1) ++c.byte_bus;
     uint8_t *p = at(c, addr, size, page_write, access::write);
     if (uint32_t((addr & address_mask) + size - 1 - (c.r.pc & address_mask)) < 3 + size) store_ahead(c);
@@ -91,7 +92,7 @@ inline void write(core &c, uint32_t addr, uint32_t size, uint32_t v) {
     }
 }
 
-inline uint32_t fetch16(core &c) {
+[[gnu::always_inline]] inline uint32_t fetch16(core &c) {
     uint32_t pc = c.r.pc;
     const uint8_t *p = at(c, pc, 2, page_read, access::fetch);
     c.r.pc = pc + 2;
@@ -120,14 +121,14 @@ int32_t sign_extend(uint32_t v, uint32_t size) {
 }
 
 // N and Z from the result, V and C cleared (moves, logic, tests).
-void flags_logic(core &c, uint32_t v, uint32_t size) {
+[[gnu::always_inline]] inline void flags_logic(core &c, uint32_t v, uint32_t size) {
     c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c);
     if (v & msb_of(size)) c.r.sr |= flag_n;
     if ((v & mask_of(size)) == 0) c.r.sr |= flag_z;
 }
 
 // d + s; X too unless it is a comparison-like operation.
-uint32_t add_flags(core &c, uint32_t d, uint32_t s, uint32_t size) {
+[[gnu::always_inline]] inline uint32_t add_flags(core &c, uint32_t d, uint32_t s, uint32_t size) {
     uint32_t m = mask_of(size), msb = msb_of(size);
     uint32_t res = (d + s) & m;
     bool carry = ((s & d) | (~res & d) | (s & ~res)) & msb;
@@ -141,7 +142,7 @@ uint32_t add_flags(core &c, uint32_t d, uint32_t s, uint32_t size) {
 }
 
 // d - s; with_x false for comparisons, which leave X alone.
-uint32_t sub_flags(core &c, uint32_t d, uint32_t s, uint32_t size, bool with_x) {
+[[gnu::always_inline]] inline uint32_t sub_flags(core &c, uint32_t d, uint32_t s, uint32_t size, bool with_x) {
     uint32_t m = mask_of(size), msb = msb_of(size);
     d &= m;
     s &= m;
@@ -254,7 +255,7 @@ inline operand decode_ea(core &c, unsigned mode, unsigned reg, uint32_t size) {
     }
 }
 
-inline uint32_t get(core &c, const operand &o, uint32_t size) {
+[[gnu::always_inline]] inline uint32_t get(core &c, const operand &o, uint32_t size) {
     switch (o.kind) {
     case operand::dreg: return c.r.d[o.reg] & mask_of(size);
     case operand::areg: return c.r.a[o.reg] & mask_of(size);
@@ -263,7 +264,7 @@ inline uint32_t get(core &c, const operand &o, uint32_t size) {
     }
 }
 
-inline void put(core &c, const operand &o, uint32_t size, uint32_t v) {
+[[gnu::always_inline]] inline void put(core &c, const operand &o, uint32_t size, uint32_t v) {
     uint32_t m = mask_of(size);
     switch (o.kind) {
     case operand::dreg: c.r.d[o.reg] = (c.r.d[o.reg] & ~m) | (v & m); break;
@@ -274,6 +275,45 @@ inline void put(core &c, const operand &o, uint32_t size, uint32_t v) {
 }
 
 inline operand ea_of(core &c, uint16_t op, uint32_t size) { return decode_ea(c, (op >> 3) & 7, op & 7, size); }
+
+// The same for an addressing mode fixed at compile time (mode index M, see
+// mode_index): the handlers of the most frequent instructions are made per
+// mode, so that no switch remains in them.
+template <int M, uint32_t S> [[gnu::always_inline]] inline operand decode_ea_t(core &c, unsigned reg) {
+    if constexpr (M == 0) {
+        return {operand::dreg, reg, 0};
+    } else if constexpr (M == 1) {
+        return {operand::areg, reg, 0};
+    } else if constexpr (M == 2) {
+        return {operand::mem, 0, c.r.a[reg]};
+    } else if constexpr (M == 3) {
+        uint32_t a = c.r.a[reg];
+        c.r.a[reg] += (reg == 7 && S == 1) ? 2 : S;
+        return {operand::mem, 0, a};
+    } else if constexpr (M == 4) {
+        c.r.a[reg] -= (reg == 7 && S == 1) ? 2 : S;
+        return {operand::mem, 0, c.r.a[reg]};
+    } else if constexpr (M == 5) {
+        return {operand::mem, 0, c.r.a[reg] + uint32_t(int16_t(fetch16(c)))};
+    } else if constexpr (M == 6) {
+        uint32_t ext = fetch16(c);
+        return {operand::mem, 0, c.r.a[reg] + uint32_t(int8_t(ext)) + index_value(c, ext)};
+    } else if constexpr (M == 7) {
+        return {operand::mem, 0, uint32_t(int16_t(fetch16(c)))};
+    } else if constexpr (M == 8) {
+        return {operand::mem, 0, fetch32(c)};
+    } else if constexpr (M == 9) {
+        uint32_t base = c.r.pc;
+        return {operand::mem, 0, base + uint32_t(int16_t(fetch16(c)))};
+    } else if constexpr (M == 10) {
+        uint32_t base = c.r.pc;
+        uint32_t ext = fetch16(c);
+        return {operand::mem, 0, base + uint32_t(int8_t(ext)) + index_value(c, ext)};
+    } else {
+        uint32_t v = S == 4 ? fetch32(c) : fetch16(c) & mask_of(S);
+        return {operand::imm, 0, v};
+    }
+}
 
 // Size field 00/01/10 of most instructions.
 inline uint32_t size_field(uint16_t op) { return 1u << ((op >> 6) & 3); }
@@ -287,15 +327,22 @@ inline uint32_t size_field(uint16_t op) { return 1u << ((op >> 6) & 3); }
     throw fault{vector};
 }
 
-void op_move(core &c, uint16_t op) {
-    static constexpr uint32_t sizes[4] = {0, 1, 4, 2};
-    uint32_t size = sizes[op >> 12];
-    operand src = ea_of(c, op, size);
-    uint32_t v = get(c, src, size);
-    operand dst = decode_ea(c, (op >> 6) & 7, (op >> 9) & 7, size);
-    put(c, dst, size, v);
-    flags_logic(c, v, size);
+template <uint32_t S, int SM, int DM> void op_move_t(core &c, uint16_t op) {
+    uint32_t v = get(c, decode_ea_t<SM, S>(c, op & 7), S);
+    put(c, decode_ea_t<DM, S>(c, (op >> 9) & 7), S, v);
+    flags_logic(c, v, S);
 }
+
+template <uint32_t S, int SM, size_t... D> constexpr std::array<handler, 9> move_row(std::index_sequence<D...>) {
+    return {op_move_t<S, SM, int(D)>...};
+}
+template <uint32_t S, size_t... M> constexpr std::array<std::array<handler, 9>, 12> move_grid(std::index_sequence<M...>) {
+    return {move_row<S, int(M)>(std::make_index_sequence<9>{})...};
+}
+// MOVE's handlers by size (byte, word, long), source and destination mode.
+const std::array<std::array<handler, 9>, 12> move_handlers[3] = {
+    move_grid<1>(std::make_index_sequence<12>{}), move_grid<2>(std::make_index_sequence<12>{}),
+    move_grid<4>(std::make_index_sequence<12>{})};
 
 void op_movea(core &c, uint16_t op) {
     uint32_t size = (op >> 12) == 3 ? 2 : 4;
@@ -325,13 +372,26 @@ inline uint32_t alu_apply(core &c, alu kind, uint32_t d, uint32_t s, uint32_t si
     return d & mask_of(size);
 }
 
-template <alu kind> void op_alu_to_reg(core &c, uint16_t op) {
-    uint32_t size = size_field(op);
-    uint32_t s = get(c, ea_of(c, op, size), size);
+template <alu kind, uint32_t S, int M> void op_alu_to_reg_t(core &c, uint16_t op) {
+    uint32_t s = get(c, decode_ea_t<M, S>(c, op & 7), S);
     unsigned r = (op >> 9) & 7;
-    uint32_t res = alu_apply(c, kind, c.r.d[r] & mask_of(size), s, size);
-    if (kind != alu::cmp) put(c, {operand::dreg, r, 0}, size, res);
+    uint32_t res = alu_apply(c, kind, c.r.d[r] & mask_of(S), s, S);
+    if (kind != alu::cmp) put(c, {operand::dreg, r, 0}, S, res);
 }
+
+template <alu kind, uint32_t S, size_t... M> constexpr std::array<handler, 12> alu_row(std::index_sequence<M...>) {
+    return {op_alu_to_reg_t<kind, S, int(M)>...};
+}
+template <alu kind> constexpr std::array<std::array<handler, 12>, 3> alu_grid() {
+    return {alu_row<kind, 1>(std::make_index_sequence<12>{}), alu_row<kind, 2>(std::make_index_sequence<12>{}),
+            alu_row<kind, 4>(std::make_index_sequence<12>{})};
+}
+// ADD, SUB, CMP, AND, OR to a data register, by size and source mode.
+const std::array<std::array<handler, 12>, 3> alu_handlers[5] = {alu_grid<alu::add>(), alu_grid<alu::sub>(),
+                                                                 alu_grid<alu::and_>(), alu_grid<alu::or_>(),
+                                                                 alu_grid<alu::cmp>()};
+
+int size_slot(uint32_t size) { return size == 1 ? 0 : size == 2 ? 1 : 2; }
 
 template <alu kind> void op_alu_to_ea(core &c, uint16_t op) {
     uint32_t size = size_field(op);
@@ -840,12 +900,48 @@ void op_privileged(core &c, uint16_t) { raise(c, vec_privilege, 0, 7); }
 void op_line_a(core &c, uint16_t) { raise(c, vec_line_a, 0, 7); }
 void op_line_f(core &c, uint16_t) { raise(c, vec_line_f, 0, 7); }
 
+// ASL, ASR, LSL, LSR by 1 to 63 without a loop: the last bit out is C and
+// X; ASL sets V when the bits shifted through the sign were not all equal.
+uint32_t shift_arith(core &c, uint32_t v, uint32_t size, bool arith, bool left, unsigned count) {
+    uint32_t m = mask_of(size), msb = msb_of(size);
+    unsigned bits = 8 * size;
+    uint64_t wide = v;
+    uint32_t res;
+    bool carry, over = false;
+    if (left) {
+        carry = count <= bits && ((wide >> (bits - count)) & 1);
+        res = count < bits ? uint32_t(wide << count) & m : 0;
+        if (arith) {
+            if (count >= bits) {
+                over = v != 0;
+            } else {
+                uint64_t top = wide >> (bits - count - 1);   // the count + 1 bits that pass the sign
+                over = top != 0 && top != (uint64_t(1) << (count + 1)) - 1;
+            }
+        }
+    } else if (arith) {
+        int64_t s = sign_extend(v, size);
+        carry = ((s >> std::min(count - 1, 63u)) & 1) != 0;
+        res = uint32_t(s >> std::min(count, 63u)) & m;
+    } else {
+        carry = count <= bits && ((wide >> (count - 1)) & 1);
+        res = count < bits ? uint32_t(wide >> count) : 0;
+    }
+    c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c | flag_x);
+    if (carry) c.r.sr |= flag_c | flag_x;
+    if (over) c.r.sr |= flag_v;
+    if (res & msb) c.r.sr |= flag_n;
+    if (res == 0) c.r.sr |= flag_z;
+    return res;
+}
+
 // Shifts and rotates of a value of size bytes by count (0 to 63): the
 // result, with the flags as the 68000 sets them. kind: 0 AS, 1 LS, 2 ROX,
 // 3 RO; left or right.
 uint32_t shift(core &c, uint32_t v, uint32_t size, unsigned kind, bool left, unsigned count) {
     uint32_t m = mask_of(size), msb = msb_of(size);
     v &= m;
+    if (kind < 2 && count != 0) return shift_arith(c, v, size, kind == 0, left, count);
     bool x = c.r.sr & flag_x, carry = false, over = false;
     for (unsigned i = 0; i < count; ++i) {
         bool out = left ? (v & msb) : (v & 1);
@@ -947,8 +1043,11 @@ decoded legal(handler run, timing time) { return {run, time, true}; }
 decoded privileged() { return {op_privileged, {34, 0}, true}; }
 
 // The standard operations between an operand and a data register.
-decoded decode_alu_to_reg(uint16_t op, handler run, bool cmp) {
+decoded decode_alu_to_reg(uint16_t op, int kind, bool cmp) {
     uint32_t size = size_field(op);
+    int si = ea_index(op);
+    if (si < 0) return {};
+    handler run = alu_handlers[kind][size_slot(size)][si];
     timing t = size == 4 ? timing{6, 1} : timing{4, 1};
     if (size == 4 && !cmp && register_or_immediate(op)) t = {8, 1};
     return legal(run, t + ea_time(op, size));
@@ -1028,7 +1127,10 @@ decoded decode_move(uint16_t op) {
     timing src = timing{4, 1} + ea_time(op, size);
     if (dmode == 1) return size == 1 ? decoded{} : legal(op_movea, src);
     if (di < 0 || !(m_data_alt >> di & 1)) return {};
-    return legal(op_move, src + (size == 4 ? move_dest_long[di] : move_dest_word[di]));
+    int si = ea_index(op);
+    if (si < 0) return {};
+    handler h = move_handlers[size_slot(size)][si][di];
+    return legal(h, src + (size == 4 ? move_dest_long[di] : move_dest_word[di]));
 }
 
 decoded decode_group4(uint16_t op) {
@@ -1133,11 +1235,11 @@ decoded decode_arith(uint16_t op) {
         bool logic = group == 0x8 || group == 0xC;
         if (!ea_allowed(op, logic || size == 1 ? m_data : m_all)) return {};
         switch (group) {
-        case 0x8: return decode_alu_to_reg(op, op_alu_to_reg<alu::or_>, false);
-        case 0x9: return decode_alu_to_reg(op, op_alu_to_reg<alu::sub>, false);
-        case 0xB: return decode_alu_to_reg(op, op_alu_to_reg<alu::cmp>, true);
-        case 0xC: return decode_alu_to_reg(op, op_alu_to_reg<alu::and_>, false);
-        default: return decode_alu_to_reg(op, op_alu_to_reg<alu::add>, false);
+        case 0x8: return decode_alu_to_reg(op, 3, false);
+        case 0x9: return decode_alu_to_reg(op, 1, false);
+        case 0xB: return decode_alu_to_reg(op, 4, true);
+        case 0xC: return decode_alu_to_reg(op, 2, false);
+        default: return decode_alu_to_reg(op, 0, false);
         }
     }
     // opmode 4..6: register to memory, or the two-register forms.
@@ -1293,10 +1395,24 @@ int run(core &c, uint64_t count) {
                 pc = c.r.pc;
                 run_prefetched(c, t);
             }
-            while (c.left != 0) {
-                --c.left;
-                pc = c.r.pc;
-                execute(c, t);
+            if (c.profile_insns.empty()) {
+                while (c.left != 0) {
+                    --c.left;
+                    pc = c.r.pc;
+                    execute(c, t);
+                }
+            } else {
+                while (c.left != 0) {
+                    --c.left;
+                    pc = c.r.pc;
+                    uint64_t before = cycles_68008(c);
+                    execute(c, t);
+                    uint32_t slot = (pc - c.profile_base) >> 1;
+                    if (slot < c.profile_insns.size()) {
+                        ++c.profile_insns[slot];
+                        c.profile_cycles[slot] += cycles_68008(c) - before;
+                    }
+                }
             }
             // A store ahead of the running instruction stops the loop: the
             // next instruction runs from the words as they were fetched.

@@ -77,6 +77,11 @@ struct core {
     bool prefetch_stale = false;
     uint32_t prefetch_at = 0;
     uint64_t prefetch_left = 0;   // instructions left in the run it stopped
+    // A profile, when profile_insns is not empty: instructions run and
+    // 68008 cycles taken at each instruction address from profile_base on
+    // (one slot per word).
+    uint32_t profile_base = 0;
+    std::vector<uint64_t> profile_insns, profile_cycles;
     uint8_t prefetch_old[4] = {};
 };
 

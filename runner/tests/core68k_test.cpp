@@ -350,3 +350,96 @@ TEST(Core68k, ExceptionsOfThe68000) {
 }
 
 } // namespace
+
+namespace {
+
+// Cycle counts of hand-checked instructions against the 68000 manual's
+// tables (n(r/w): cycles, reads, writes) and the 68008's, where every word
+// access is two byte accesses of 4 cycles: 68008 = 68000 + 4 per word read
+// or written (the opcode and extension words are words).
+TEST(Core68kTiming, MatchesThe68000And68008Tables) {
+    struct {
+        const char *name;
+        std::vector<uint16_t> code;
+        uint32_t d0, d1;
+        uint16_t ccr;
+        int steps;
+        uint64_t m68000, m68008;
+    } cases[] = {
+        {"move.w d0,d1 4(1/0)", {0x3200}, 0, 0, 0, 1, 4, 8},
+        {"move.l d0,d1 4(1/0)", {0x2200}, 0, 0, 0, 1, 4, 8},
+        {"move.b (a0),d1 8(2/0), one byte", {0x1210}, 0, 0, 0, 1, 8, 12},
+        {"move.w (a0),d1 8(2/0)", {0x3210}, 0, 0, 0, 1, 8, 16},
+        {"move.l (a0),d1 12(3/0)", {0x2210}, 0, 0, 0, 1, 12, 24},
+        {"move.w d1,(a1) 8(1/1)", {0x3281}, 0, 0, 0, 1, 8, 16},
+        {"move.l d1,-(a1) 12(1/2)", {0x2301}, 0, 0, 0, 1, 12, 24},
+        {"move.w (a0)+,(a1)+ 12(2/1)", {0x32D8}, 0, 0, 0, 1, 12, 24},
+        {"move.b (a0),(a1) 12(2/1), two bytes", {0x1290}, 0, 0, 0, 1, 12, 16},
+        {"move.w 4(a0),d1 12(3/0)", {0x3228, 0x0004}, 0, 0, 0, 1, 12, 24},
+        {"move.l 2(a0,d0.w),d1 18(4/0)", {0x2230, 0x0002}, 0, 0, 0, 1, 18, 34},
+        {"move.l $11000,d1 20(5/0)", {0x2239, 0x0001, 0x1000}, 0, 0, 0, 1, 20, 40},
+        {"move.w #5,d1 8(2/0)", {0x323C, 0x0005}, 0, 0, 0, 1, 8, 16},
+        {"move.l 4(pc),d1 16(4/0)", {0x223A, 0x0004}, 0, 0, 0, 1, 16, 32},
+        {"move.l (a0),4(a1) 24(4/2)", {0x2350, 0x0004}, 0, 0, 0, 1, 24, 48},
+        {"add.l d0,d1 8(1/0)", {0xD280}, 0, 0, 0, 1, 8, 12},
+        {"add.l (a0),d1 14(3/0)", {0xD290}, 0, 0, 0, 1, 14, 26},
+        {"addq.w #1,(a0) 12(2/1)", {0x5250}, 0, 0, 0, 1, 12, 24},
+        {"clr.l (a0) 20(3/2)", {0x4290}, 0, 0, 0, 1, 20, 40},
+        {"tas (a0) 14(2/1), two bytes", {0x4AD0}, 0, 0, 0, 1, 14, 18},
+        {"lea 4(a0),a1 8(2/0)", {0x43E8, 0x0004}, 0, 0, 0, 1, 8, 16},
+        {"mulu d0,d1, no ones 38(1/0)", {0xC2C0}, 0, 7, 0, 1, 38, 42},
+        {"mulu d0,d1, 16 ones 70(1/0)", {0xC2C0}, 0xFFFF, 7, 0, 1, 70, 74},
+        {"muls d0,d1, 16 changes 70(1/0)", {0xC3C0}, 0x5555, 7, 0, 1, 70, 74},
+        {"muls d0,d1, $0001: 0 1 0, two changes 42(1/0)", {0xC3C0}, 0x0001, 7, 0, 1, 42, 46},
+        {"divu d0,d1, overflow 10(1/0)", {0x82C0}, 1, 0x10000, 0, 1, 10, 14},
+        {"divu d0,d1, slowest 136(1/0)", {0x82C0}, 1, 0, 0, 1, 136, 140},
+        {"divs d0,d1, 0/1 150(1/0)", {0x83C0}, 1, 0, 0, 1, 150, 154},
+        {"divs d0,d1, overflow 16(1/0)", {0x83C0}, 1, 0x7FFFFFFF, 0, 1, 16, 20},
+        {"lsl.l d0,d1 by 5: 8+2n(1/0)", {0xE1A9}, 5, 1, 0, 1, 18, 22},
+        {"asr.w d0,d1 by 3: 6+2n(1/0)", {0xE061}, 3, 1, 0, 1, 12, 16},
+        {"lsl.w #8,d1 6+2n(1/0)", {0xE149}, 0, 1, 0, 1, 22, 26},
+        {"beq.s taken 10(2/0)", {0x6702}, 0, 0, 4, 1, 10, 18},
+        {"beq.s not taken 8(1/0)", {0x6702}, 0, 0, 0, 1, 8, 12},
+        {"beq.w taken 10(2/0)", {0x6700, 0x0004}, 0, 0, 4, 1, 10, 18},
+        {"beq.w not taken 12(2/0)", {0x6700, 0x0004}, 0, 0, 0, 1, 12, 20},
+        {"bra.s 10(2/0)", {0x6002}, 0, 0, 0, 1, 10, 18},
+        {"bsr.s 18(2/2)", {0x6102}, 0, 0, 0, 1, 18, 34},
+        {"dbra d0 taken 10(2/0), then out 14(3/0)", {0x51C8, 0xFFFE}, 1, 0, 0, 2, 24, 44},
+        {"dbeq d0 with Z set 12(2/0)", {0x57C8, 0xFFFE}, 1, 0, 4, 1, 12, 20},
+        {"jsr (a1) 16(2/2)", {0x4E91}, 0, 0, 0, 1, 16, 32},
+        {"movem.l d0-d3,-(a7) 8+8n(2/2n)", {0x48E7, 0xF000}, 0, 0, 0, 1, 40, 80},
+        {"movem.w (a0),d0-d1 12+4n(3+n/0)", {0x4C90, 0x0003}, 0, 0, 0, 1, 20, 40},
+        {"movem.l (a0)+,d0-d3 12+8n(3+2n/0)", {0x4CD8, 0x000F}, 0, 0, 0, 1, 44, 88},
+        {"btst #3,d0 10(2/0)", {0x0800, 0x0003}, 0, 0, 0, 1, 10, 18},
+        {"bset d1,d0, bit 20: 8(1/0)", {0x03C0}, 0, 20, 0, 1, 8, 12},
+        {"bset d1,d0, bit 3: 6(1/0)", {0x03C0}, 0, 3, 0, 1, 6, 10},
+        {"exg d0,d1 6(1/0)", {0xC141}, 0, 0, 0, 1, 6, 10},
+        {"link a6,#-8 16(2/2) and unlk a6 12(3/0)", {0x4E56, 0xFFF8, 0x4E5E}, 0, 0, 0, 2, 28, 56},
+        {"trap #1 34(4/3)", {0x4E41}, 0, 0, 0, 1, 34, 62},
+        {"divu d0,d1 by zero 38(4/3)", {0x82C0}, 0, 7, 0, 1, 38, 66},
+        {"chk #10,d1 trapping 40(4/3) + #imm 4(1/0)", {0x43BC, 0x000A}, 0, 20, 0, 1, 44, 76},
+        {"illegal 34(4/3)", {0x4AFC}, 0, 0, 0, 1, 34, 62},
+        {"trapv with V clear 4(1/0)", {0x4E76}, 0, 0, 0, 1, 4, 8},
+    };
+    for (const auto &k : cases) {
+        core68k::core c;
+        c.mem.base = mem_base;
+        c.mem.bytes.assign(mem_size, 0);
+        for (size_t i = 0; i < k.code.size(); ++i) {
+            c.mem.bytes[code_at - mem_base + 2 * i] = uint8_t(k.code[i] >> 8);
+            c.mem.bytes[code_at - mem_base + 2 * i + 1] = uint8_t(k.code[i]);
+        }
+        c.r.pc = code_at;
+        c.r.d[0] = k.d0;
+        c.r.d[1] = k.d1;
+        c.r.a[0] = data_lo;
+        c.r.a[1] = data_lo + 0x100;
+        c.r.a[7] = data_hi;
+        c.r.sr = k.ccr;
+        for (int s = 0; s < k.steps; ++s) core68k::step(c);
+        EXPECT_EQ(c.cycles, k.m68000) << k.name;
+        EXPECT_EQ(core68k::cycles_68008(c), k.m68008) << k.name;
+    }
+}
+
+} // namespace

@@ -2,8 +2,10 @@ cmake_minimum_required(VERSION 3.20)
 # One end-to-end case: compiles SRC with zarn (options OPTIONS, blank-
 # separated), runs the executable under qlrun (options QLRUN_OPTIONS, at most
 # LIMIT instructions) and compares its standard output with the file EXPECTED
-# and its exit status with STATUS. Works in the directory WORK. On a
-# mismatch it says what differed, line by line, and fails.
+# and its exit status with STATUS. With CROSS_CORE set (runs on the 68000)
+# it runs the program on the Unicorn engine too (qlrun -u), which must give
+# the same output, status and instruction count. Works in the directory WORK.
+# On a mismatch it says what differed, line by line, and fails.
 separate_arguments(options UNIX_COMMAND "${OPTIONS}")
 separate_arguments(qlrun_options UNIX_COMMAND "${QLRUN_OPTIONS}")
 get_filename_component(name ${SRC} NAME_WE)
@@ -24,12 +26,31 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${what}: zarn failed (${rc})\n${out}${err}")
 endif()
 
-execute_process(COMMAND ${QLRUN} -l ${LIMIT} ${qlrun_options} prog
+set(count_option "")
+if(CROSS_CORE)
+  set(count_option "-i")
+endif()
+execute_process(COMMAND ${QLRUN} -l ${LIMIT} ${count_option} ${qlrun_options} prog
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE status OUTPUT_VARIABLE got ERROR_VARIABLE err)
 file(READ ${EXPECTED} want)
 
 set(problems "")
+if(CROSS_CORE)
+  # The count lines of -i end the error output; the rest must be empty.
+  string(REGEX MATCH "qlrun: [0-9]+ instructions\n" count "${err}")
+  string(REGEX REPLACE "qlrun: [0-9]+ instructions\n.*$" "" err "${err}")
+  execute_process(COMMAND ${QLRUN} -u -l ${LIMIT} -i ${qlrun_options} prog
+    WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE engine_status OUTPUT_VARIABLE engine_got ERROR_VARIABLE engine_err)
+  string(REGEX MATCH "qlrun: [0-9]+ instructions\n" engine_count "${engine_err}")
+  if(NOT engine_status STREQUAL status OR NOT engine_got STREQUAL got)
+    string(APPEND problems "the Unicorn engine's run differs: status ${engine_status}, output:\n${engine_got}\n")
+  endif()
+  if(NOT count OR NOT engine_count STREQUAL count)
+    string(APPEND problems "instruction counts differ: own core '${count}', Unicorn '${engine_count}'\n")
+  endif()
+endif()
 if(NOT status STREQUAL STATUS)
   string(APPEND problems "exit status ${status}, want ${STATUS}\n")
 endif()
