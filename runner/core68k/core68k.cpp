@@ -47,8 +47,10 @@ using handler = void (*)(core &, uint16_t);
     return c.mem.bytes.data() + (addr - c.mem.base);
 }
 
+constexpr uint64_t one_word = uint64_t(1) << 32;   // in core::cost
+
 inline uint32_t read8(core &c, uint32_t addr) {
-    ++c.byte_bus;
+    c.cost -= one_word;   // a byte access: the table counted a word
     return *at(c, addr, 1, page_read, access::read);
 }
 inline uint32_t read16(core &c, uint32_t addr) {
@@ -80,7 +82,7 @@ inline uint32_t read32(core &c, uint32_t addr) {
 }
 
 [[gnu::always_inline]] inline void write(core &c, uint32_t addr, uint32_t size, uint32_t v) {
-    if (size == 1) ++c.byte_bus;
+    if (size == 1) c.cost -= one_word;
     uint8_t *p = at(c, addr, size, page_write, access::write);
     if (uint32_t((addr & address_mask) + size - 1 - (c.r.pc & address_mask)) < 3 + size) store_ahead(c);
     switch (size) {
@@ -107,8 +109,14 @@ inline uint32_t fetch32(core &c) {
 // Adds time beyond the table's: cycles and bus accesses (both may be
 // negative, e.g. for an untaken word branch).
 inline void add_time(core &c, int cycles, int bus) {
-    c.cycles += uint64_t(int64_t(cycles));
-    c.bus += uint64_t(int64_t(bus));
+    c.cost += uint64_t(int64_t(cycles)) + (uint64_t(int64_t(bus)) << 32);
+}
+
+// Moves the run's cost into the totals.
+inline void settle_cost(core &c) {
+    c.cycles += c.cost & 0xFFFFFFFF;
+    c.words += c.cost >> 32;
+    c.cost = 0;
 }
 
 // ------------------------------------------------------------ sizes and flags
@@ -157,8 +165,7 @@ int32_t sign_extend(uint32_t v, uint32_t size) {
     return res;
 }
 
-bool condition(const core &c, unsigned cc) {
-    uint16_t sr = c.r.sr;
+bool condition_of(unsigned cc, uint16_t sr) {
     bool C = sr & flag_c, V = sr & flag_v, Z = sr & flag_z, N = sr & flag_n;
     switch (cc & 15) {
     case 0: return true;
@@ -179,6 +186,20 @@ bool condition(const core &c, unsigned cc) {
     default: return Z || N != V;
     }
 }
+
+// Every condition for every value of the flags, as bits: condition cc
+// holds for flags f when bit f of conditions[cc] is set.
+struct condition_table {
+    uint32_t bits[16] = {};
+    condition_table() {
+        for (unsigned cc = 0; cc < 16; ++cc)
+            for (unsigned f = 0; f < 32; ++f)
+                if (condition_of(cc, uint16_t(f))) bits[cc] |= 1u << f;
+    }
+};
+const condition_table conditions;
+
+inline bool condition(const core &c, unsigned cc) { return conditions.bits[cc & 15] >> (c.r.sr & 0x1F) & 1; }
 
 // ------------------------------------------------------------ effective addresses
 
@@ -392,6 +413,88 @@ const std::array<std::array<handler, 12>, 3> alu_handlers[5] = {alu_grid<alu::ad
                                                                  alu_grid<alu::cmp>()};
 
 int size_slot(uint32_t size) { return size == 1 ? 0 : size == 2 ? 1 : 2; }
+int ea_index(uint16_t op) { return mode_index((op >> 3) & 7, op & 7); }
+
+// Handlers made per size and addressing mode: H<S, M>::run for each of the
+// three sizes and twelve modes.
+using handler_grid = std::array<std::array<handler, 12>, 3>;
+template <template <uint32_t, int> class H, uint32_t S, size_t... M>
+constexpr std::array<handler, 12> grid_row(std::index_sequence<M...>) {
+    return {H<S, int(M)>::run...};
+}
+template <template <uint32_t, int> class H> constexpr handler_grid make_grid() {
+    return {grid_row<H, 1>(std::make_index_sequence<12>{}), grid_row<H, 2>(std::make_index_sequence<12>{}),
+            grid_row<H, 4>(std::make_index_sequence<12>{})};
+}
+
+template <uint32_t S, int M> struct addq_subq_h {
+    static void run(core &c, uint16_t op) {
+        uint32_t n = (op >> 9) & 7;
+        if (n == 0) n = 8;
+        bool sub = op & 0x0100;
+        if constexpr (M == 1) {   // to an address register: 32 bits, no flags
+            uint32_t &a = c.r.a[op & 7];
+            a = sub ? a - n : a + n;
+        } else {
+            operand o = decode_ea_t<M, S>(c, op & 7);
+            uint32_t d = get(c, o, S);
+            put(c, o, S, sub ? sub_flags(c, d, n, S, true) : add_flags(c, d, n, S));
+        }
+    }
+};
+
+template <uint32_t S, int M> struct tst_h {
+    static void run(core &c, uint16_t op) { flags_logic(c, get(c, decode_ea_t<M, S>(c, op & 7), S), S); }
+};
+
+template <uint32_t S, int M> struct clr_h {
+    static void run(core &c, uint16_t op) {
+        operand o = decode_ea_t<M, S>(c, op & 7);
+        if (o.kind == operand::mem) read(c, o.addr, S);   // the 68000 reads before it writes
+        put(c, o, S, 0);
+        flags_logic(c, 0, S);
+    }
+};
+
+template <alu K> struct alu_immediate_of {
+    template <uint32_t S, int M> struct h {
+        static void run(core &c, uint16_t op) {
+            uint32_t s = S == 4 ? fetch32(c) : fetch16(c) & mask_of(S);
+            operand o = decode_ea_t<M, S>(c, op & 7);
+            uint32_t d = get(c, o, S);
+            uint32_t res = alu_apply(c, K, d, s, S);
+            if (K != alu::cmp) put(c, o, S, res);
+        }
+    };
+};
+
+template <alu K> struct alu_to_ea_of {
+    template <uint32_t S, int M> struct h {
+        static void run(core &c, uint16_t op) {
+            operand o = decode_ea_t<M, S>(c, op & 7);
+            uint32_t d = get(c, o, S);
+            put(c, o, S, alu_apply(c, K, d, c.r.d[(op >> 9) & 7] & mask_of(S), S));
+        }
+    };
+};
+
+const handler_grid addq_subq_grid = make_grid<addq_subq_h>();
+const handler_grid tst_grid = make_grid<tst_h>();
+const handler_grid clr_grid = make_grid<clr_h>();
+const handler_grid immediate_grids[6] = {
+    make_grid<alu_immediate_of<alu::add>::h>(), make_grid<alu_immediate_of<alu::sub>::h>(),
+    make_grid<alu_immediate_of<alu::and_>::h>(), make_grid<alu_immediate_of<alu::or_>::h>(),
+    make_grid<alu_immediate_of<alu::eor>::h>(), make_grid<alu_immediate_of<alu::cmp>::h>()};
+const handler_grid to_ea_grids[5] = {make_grid<alu_to_ea_of<alu::add>::h>(), make_grid<alu_to_ea_of<alu::sub>::h>(),
+                                     make_grid<alu_to_ea_of<alu::and_>::h>(), make_grid<alu_to_ea_of<alu::or_>::h>(),
+                                     make_grid<alu_to_ea_of<alu::eor>::h>()};
+
+// The grid's handler for op's size field and addressing mode; fallback
+// when the mode is none.
+handler from_grid(const handler_grid &g, uint16_t op, handler fallback) {
+    int m = ea_index(op);
+    return m < 0 ? fallback : g[size_slot(size_field(op))][m];
+}
 
 template <alu kind> void op_alu_to_ea(core &c, uint16_t op) {
     uint32_t size = size_field(op);
@@ -1019,8 +1122,6 @@ constexpr timing pea_time[7] = {{12, 3}, {16, 4}, {20, 4}, {16, 4}, {20, 5}, {16
 constexpr timing movem_in_time[7] = {{12, 3}, {16, 4}, {18, 4}, {16, 4}, {20, 5}, {16, 4}, {18, 4}};
 constexpr timing movem_out_time[7] = {{8, 2}, {12, 3}, {14, 3}, {12, 3}, {16, 4}, {0, 0}, {0, 0}};
 
-int ea_index(uint16_t op) { return mode_index((op >> 3) & 7, op & 7); }
-
 timing ea_time(uint16_t op, uint32_t size) {
     int i = ea_index(op);
     return i < 0 ? timing{} : size == 4 ? ea_long[i] : ea_word[i];
@@ -1053,8 +1154,9 @@ decoded decode_alu_to_reg(uint16_t op, int kind, bool cmp) {
     return legal(run, t + ea_time(op, size));
 }
 
-decoded decode_alu_to_ea(uint16_t op, handler run) {
+decoded decode_alu_to_ea(uint16_t op, handler run, int kind) {
     uint32_t size = size_field(op);
+    run = from_grid(to_ea_grids[kind], op, run);
     if (((op >> 3) & 7) == 0) return legal(run, size == 4 ? timing{8, 1} : timing{4, 1});   // EOR Dn,Dn
     return legal(run, (size == 4 ? timing{12, 3} : timing{8, 2}) + ea_time(op, size));
 }
@@ -1067,6 +1169,8 @@ decoded decode_address(uint16_t op, handler run, bool cmp) {
 
 decoded decode_immediate(uint16_t op, handler run, unsigned which) {
     // which: 0 ORI, 1 ANDI, 2 SUBI, 3 ADDI, 5 EORI, 6 CMPI
+    static constexpr int grid_of[7] = {3, 2, 1, 0, -1, 4, 5};
+    run = from_grid(immediate_grids[grid_of[which]], op, run);
     uint32_t size = size_field(op);
     bool to_reg = ((op >> 3) & 7) == 0;
     timing t;
@@ -1149,7 +1253,7 @@ decoded decode_group4(uint16_t op) {
         }
         return ea_allowed(op, m_data_alt) ? decode_single(op, op_negx) : decoded{};
     case 0x2:
-        return size != 3 && ea_allowed(op, m_data_alt) ? decode_single(op, op_clr) : decoded{};
+        return size != 3 && ea_allowed(op, m_data_alt) ? decode_single(op, from_grid(clr_grid, op, op_clr)) : decoded{};
     case 0x4:
         if (size == 3) return ea_allowed(op, m_data) ? legal(op_move_to_ccr, timing{12, 2} + ea_time(op, 2)) : decoded{};
         return ea_allowed(op, m_data_alt) ? decode_single(op, op_neg) : decoded{};
@@ -1169,7 +1273,7 @@ decoded decode_group4(uint16_t op) {
         if (op == 0x4AFC) return {op_illegal, {34, 0}, true};
         if (!ea_allowed(op, m_data_alt)) return {};
         if (size == 3) return legal(op_tas, mode == 0 ? timing{4, 1} : timing{10, 2} + ea_time(op, 1));
-        return legal(op_tst, timing{4, 1} + ea_time(op, size_field(op)));
+        return legal(from_grid(tst_grid, op, op_tst), timing{4, 1} + ea_time(op, size_field(op)));
     case 0xC:
         if (size < 2 || !ea_allowed(op, m_control | 1u << 3)) return {};
         return legal(op_movem, movem_in_time[ci]);
@@ -1203,9 +1307,10 @@ decoded decode_group5(uint16_t op) {
         return legal(op_scc, mode == 0 ? timing{4, 1} : timing{8, 2} + ea_time(op, 1));
     }
     if (!ea_allowed(op, m_alterable) || (mode == 1 && size == 1)) return {};
-    if (mode == 0) return legal(op_addq_subq, size == 4 ? timing{8, 1} : timing{4, 1});
-    if (mode == 1) return legal(op_addq_subq, {8, 1});
-    return legal(op_addq_subq, (size == 4 ? timing{12, 3} : timing{8, 2}) + ea_time(op, size));
+    handler addq = from_grid(addq_subq_grid, op, op_addq_subq);
+    if (mode == 0) return legal(addq, size == 4 ? timing{8, 1} : timing{4, 1});
+    if (mode == 1) return legal(addq, {8, 1});
+    return legal(addq, (size == 4 ? timing{12, 3} : timing{8, 2}) + ea_time(op, size));
 }
 
 decoded decode_branch(uint16_t op) {
@@ -1246,7 +1351,7 @@ decoded decode_arith(uint16_t op) {
     if (group == 0xB) {
         if (mode == 1) return legal(op_cmpm, size == 4 ? timing{20, 5} : timing{12, 3});
         if (!ea_allowed(op, m_data_alt)) return {};
-        return decode_alu_to_ea(op, op_alu_to_ea<alu::eor>);
+        return decode_alu_to_ea(op, op_alu_to_ea<alu::eor>, 4);
     }
     if (mode < 2) {
         bool memory = mode == 1;
@@ -1270,10 +1375,10 @@ decoded decode_arith(uint16_t op) {
     }
     if (!ea_allowed(op, m_mem_alt)) return {};
     switch (group) {
-    case 0x8: return decode_alu_to_ea(op, op_alu_to_ea<alu::or_>);
-    case 0x9: return decode_alu_to_ea(op, op_alu_to_ea<alu::sub>);
-    case 0xC: return decode_alu_to_ea(op, op_alu_to_ea<alu::and_>);
-    default: return decode_alu_to_ea(op, op_alu_to_ea<alu::add>);
+    case 0x8: return decode_alu_to_ea(op, op_alu_to_ea<alu::or_>, 3);
+    case 0x9: return decode_alu_to_ea(op, op_alu_to_ea<alu::sub>, 1);
+    case 0xC: return decode_alu_to_ea(op, op_alu_to_ea<alu::and_>, 2);
+    default: return decode_alu_to_ea(op, op_alu_to_ea<alu::add>, 0);
     }
 }
 
@@ -1302,8 +1407,7 @@ decoded decode(uint16_t op) {
 
 struct entry {
     handler run;
-    uint16_t cycles;
-    uint16_t bus;
+    uint64_t cost;   // cycles | bus accesses << 32
 };
 
 struct table {
@@ -1312,7 +1416,7 @@ struct table {
     table() {
         for (uint32_t op = 0; op < 65536; ++op) {
             decoded d = decode(uint16_t(op));
-            e[op] = {d.run, uint16_t(d.time.cycles), uint16_t(d.time.bus)};
+            e[op] = {d.run, uint64_t(d.time.cycles) | uint64_t(d.time.bus) << 32};
             legal[op] = d.legal;
         }
     }
@@ -1342,8 +1446,7 @@ inline void execute(core &c, const table &t) {
     uint32_t op = fetch16(c);
     const entry &e = t.e[op];
     ++c.insn_count;
-    c.cycles += e.cycles;
-    c.bus += e.bus;
+    c.cost += e.cost;
     e.run(c, uint16_t(op));
 }
 
@@ -1382,8 +1485,13 @@ void map(memory &m, uint32_t from, uint32_t len, bool writable) {
 
 bool implemented(uint16_t opcode) { return the_table().legal[opcode]; }
 
-int run(core &c, uint64_t count) {
-    if (!c.mem.mapped) map_window(c.mem);
+namespace {
+
+constexpr uint64_t max_chunk = uint64_t(1) << 20;
+
+// Runs up to count instructions, at most max_chunk (so that the run's cost
+// fits its sum).
+int run_chunk(core &c, uint64_t count) {
     const table &t = the_table();
     c.left = count;
     c.event = vec_none;
@@ -1405,12 +1513,13 @@ int run(core &c, uint64_t count) {
                 while (c.left != 0) {
                     --c.left;
                     pc = c.r.pc;
-                    uint64_t before = cycles_68008(c);
+                    uint64_t before = c.cost;
                     execute(c, t);
+                    uint64_t spent = c.cost - before;
                     uint32_t slot = (pc - c.profile_base) >> 1;
                     if (slot < c.profile_insns.size()) {
                         ++c.profile_insns[slot];
-                        c.profile_cycles[slot] += cycles_68008(c) - before;
+                        c.profile_cycles[slot] += (spent & 0xFFFFFFFF) + 4 * (spent >> 32);
                     }
                 }
             }
@@ -1432,9 +1541,23 @@ int run(core &c, uint64_t count) {
         if (!(a & 1) && (c.mem.page[a >> page_shift] & page_read))
             c.fault_opcode = uint16_t(c.mem.bytes[a - c.mem.base] << 8 | c.mem.bytes[a - c.mem.base + 1]);
         c.left = 0;
+        settle_cost(c);
         return f.vector;
     }
+    settle_cost(c);
     return c.event;
+}
+
+} // namespace
+
+int run(core &c, uint64_t count) {
+    if (!c.mem.mapped) map_window(c.mem);
+    for (;;) {
+        uint64_t n = std::min(count, max_chunk);
+        int v = run_chunk(c, n);
+        count -= n;
+        if (v != vec_none || count == 0) return v;
+    }
 }
 
 int step(core &c) { return run(c, 1); }

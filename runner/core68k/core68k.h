@@ -61,9 +61,12 @@ struct core {
     registers r;
     memory mem;
     uint64_t insn_count = 0;
-    // Time on the 68000: clock cycles, bus accesses the table counts, and
-    // of those the byte-wide ones (a 68008 makes two accesses of the rest).
-    uint64_t cycles = 0, bus = 0, byte_bus = 0;
+    // Time on the 68000: clock cycles, and the 16-bit bus accesses among
+    // the accesses the table counts (a 68008 makes two of each).
+    uint64_t cycles = 0, words = 0;
+    // Within a run both go into one sum, cycles in the low 32 bits and
+    // words above (one addition per instruction); run adds it to the two.
+    uint64_t cost = 0;
     uint32_t fault_pc = 0;      // the instruction that faulted
     uint32_t fault_address = 0; // the access that faulted (bus and address errors)
     uint8_t fault_size = 0;     // its size in bytes
@@ -100,6 +103,6 @@ bool implemented(uint16_t opcode);
 
 // Time of what ran on the QL's 68008: the 68000's cycles plus 4 for the
 // second byte of every 16-bit bus access.
-inline uint64_t cycles_68008(const core &c) { return c.cycles + 4 * (c.bus - c.byte_bus); }
+inline uint64_t cycles_68008(const core &c) { return c.cycles + 4 * c.words; }
 
 } // namespace core68k
