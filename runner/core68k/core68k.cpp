@@ -112,6 +112,35 @@ inline void add_time(core &c, int cycles, int bus) {
     c.cost += uint64_t(int64_t(cycles)) + (uint64_t(int64_t(bus)) << 32);
 }
 
+struct entry {
+    handler run;
+    uint64_t cost;   // cycles | bus accesses << 32
+};
+const entry *entries = nullptr;   // the table's, once built
+
+// Starts the instruction at the program counter: its opcode, the table's
+// time, its handler.
+[[gnu::always_inline]] inline void dispatch(core &c) {
+    c.insn_pc = c.r.pc;
+    uint32_t op = fetch16(c);
+    const entry &e = entries[op];
+    ++c.insn_count;
+    c.cost += e.cost;
+    e.run(c, uint16_t(op));
+}
+
+// A handler that starts the next instruction itself (a jump at its end, so
+// that each handler has its own indirect jump to predict), while the run
+// has instructions left and the chain its length: a compiler that makes no
+// tail call of it nests at most that many calls.
+template <handler H> void chained(core &c, uint16_t op) {
+    H(c, op);
+    if (c.left != 0 && --c.chain != 0) {
+        --c.left;
+        dispatch(c);
+    }
+}
+
 // Moves the run's cost into the totals.
 inline void settle_cost(core &c) {
     c.cycles += c.cost & 0xFFFFFFFF;
@@ -355,7 +384,7 @@ template <uint32_t S, int SM, int DM> void op_move_t(core &c, uint16_t op) {
 }
 
 template <uint32_t S, int SM, size_t... D> constexpr std::array<handler, 9> move_row(std::index_sequence<D...>) {
-    return {op_move_t<S, SM, int(D)>...};
+    return {chained<op_move_t<S, SM, int(D)>>...};
 }
 template <uint32_t S, size_t... M> constexpr std::array<std::array<handler, 9>, 12> move_grid(std::index_sequence<M...>) {
     return {move_row<S, int(M)>(std::make_index_sequence<9>{})...};
@@ -401,7 +430,7 @@ template <alu kind, uint32_t S, int M> void op_alu_to_reg_t(core &c, uint16_t op
 }
 
 template <alu kind, uint32_t S, size_t... M> constexpr std::array<handler, 12> alu_row(std::index_sequence<M...>) {
-    return {op_alu_to_reg_t<kind, S, int(M)>...};
+    return {chained<op_alu_to_reg_t<kind, S, int(M)>>...};
 }
 template <alu kind> constexpr std::array<std::array<handler, 12>, 3> alu_grid() {
     return {alu_row<kind, 1>(std::make_index_sequence<12>{}), alu_row<kind, 2>(std::make_index_sequence<12>{}),
@@ -420,7 +449,7 @@ int ea_index(uint16_t op) { return mode_index((op >> 3) & 7, op & 7); }
 using handler_grid = std::array<std::array<handler, 12>, 3>;
 template <template <uint32_t, int> class H, uint32_t S, size_t... M>
 constexpr std::array<handler, 12> grid_row(std::index_sequence<M...>) {
-    return {H<S, int(M)>::run...};
+    return {chained<H<S, int(M)>::run>...};
 }
 template <template <uint32_t, int> class H> constexpr handler_grid make_grid() {
     return {grid_row<H, 1>(std::make_index_sequence<12>{}), grid_row<H, 2>(std::make_index_sequence<12>{}),
@@ -1190,34 +1219,36 @@ decoded decode_single(uint16_t op, handler run) {
 decoded decode_group0(uint16_t op) {
     unsigned mode = (op >> 3) & 7;
     if (op & 0x0100) {
-        if (mode == 1) return legal(op_movep, (op & 0x0040) ? timing{24, 6} : timing{16, 4});
+        if (mode == 1) return legal(chained<op_movep>, (op & 0x0040) ? timing{24, 6} : timing{16, 4});
         unsigned kind = (op >> 6) & 3;
         if (!ea_allowed(op, kind == 0 ? m_data : m_data_alt)) return {};
         static constexpr timing on_reg[4] = {{6, 1}, {8, 1}, {10, 1}, {8, 1}};
-        if (mode == 0) return legal(op_bit<false>, on_reg[kind]);
-        return legal(op_bit<false>, (kind == 0 ? timing{4, 1} : timing{8, 2}) + ea_time(op, 1));
+        if (mode == 0) return legal(chained<op_bit<false>>, on_reg[kind]);
+        return legal(chained<op_bit<false>>, (kind == 0 ? timing{4, 1} : timing{8, 2}) + ea_time(op, 1));
     }
     unsigned which = (op >> 9) & 7, size = (op >> 6) & 3;
     if (which == 4) {   // bit operations with an immediate bit number
         unsigned kind = size;
         if (!ea_allowed(op, kind == 0 ? m_data & ~(1u << 11) : m_data_alt)) return {};
         static constexpr timing on_reg[4] = {{10, 2}, {12, 2}, {14, 2}, {12, 2}};
-        if (mode == 0) return legal(op_bit<true>, on_reg[kind]);
-        return legal(op_bit<true>, (kind == 0 ? timing{8, 2} : timing{12, 3}) + ea_time(op, 1));
+        if (mode == 0) return legal(chained<op_bit<true>>, on_reg[kind]);
+        return legal(chained<op_bit<true>>, (kind == 0 ? timing{8, 2} : timing{12, 3}) + ea_time(op, 1));
     }
     if ((op & 0x00FF) == 0x003C && (which == 0 || which == 1 || which == 5)) {   // to CCR
-        handler h = which == 0 ? op_alu_ccr<alu::or_> : which == 1 ? op_alu_ccr<alu::and_> : op_alu_ccr<alu::eor>;
+        handler h = which == 0   ? chained<op_alu_ccr<alu::or_>>
+                    : which == 1 ? chained<op_alu_ccr<alu::and_>>
+                                 : chained<op_alu_ccr<alu::eor>>;
         return legal(h, {20, 3});
     }
     if ((op & 0x00FF) == 0x007C && (which == 0 || which == 1 || which == 5)) return privileged();   // to SR
     if (size == 3 || !ea_allowed(op, m_data_alt)) return {};
     switch (which) {
-    case 0: return decode_immediate(op, op_alu_immediate<alu::or_>, which);
-    case 1: return decode_immediate(op, op_alu_immediate<alu::and_>, which);
-    case 2: return decode_immediate(op, op_alu_immediate<alu::sub>, which);
-    case 3: return decode_immediate(op, op_alu_immediate<alu::add>, which);
-    case 5: return decode_immediate(op, op_alu_immediate<alu::eor>, which);
-    case 6: return decode_immediate(op, op_alu_immediate<alu::cmp>, which);
+    case 0: return decode_immediate(op, chained<op_alu_immediate<alu::or_>>, which);
+    case 1: return decode_immediate(op, chained<op_alu_immediate<alu::and_>>, which);
+    case 2: return decode_immediate(op, chained<op_alu_immediate<alu::sub>>, which);
+    case 3: return decode_immediate(op, chained<op_alu_immediate<alu::add>>, which);
+    case 5: return decode_immediate(op, chained<op_alu_immediate<alu::eor>>, which);
+    case 6: return decode_immediate(op, chained<op_alu_immediate<alu::cmp>>, which);
     default: return {};
     }
 }
@@ -1229,7 +1260,7 @@ decoded decode_move(uint16_t op) {
     int di = mode_index(dmode, dreg);
     if (!ea_allowed(op, size == 1 ? m_data : m_all)) return {};
     timing src = timing{4, 1} + ea_time(op, size);
-    if (dmode == 1) return size == 1 ? decoded{} : legal(op_movea, src);
+    if (dmode == 1) return size == 1 ? decoded{} : legal(chained<op_movea>, src);
     if (di < 0 || !(m_data_alt >> di & 1)) return {};
     int si = ea_index(op);
     if (si < 0) return {};
@@ -1241,56 +1272,56 @@ decoded decode_group4(uint16_t op) {
     unsigned mode = (op >> 3) & 7, size = (op >> 6) & 3;
     int ci = control_slot[ea_index(op) < 0 ? 11 : ea_index(op)];
     if (op & 0x0100) {
-        if (size == 2 && ea_allowed(op, m_data)) return legal(op_chk, timing{10, 1} + ea_time(op, 2));
-        if (size == 3 && ea_allowed(op, m_control)) return legal(op_lea, lea_time[ci]);
+        if (size == 2 && ea_allowed(op, m_data)) return legal(chained<op_chk>, timing{10, 1} + ea_time(op, 2));
+        if (size == 3 && ea_allowed(op, m_control)) return legal(chained<op_lea>, lea_time[ci]);
         return {};
     }
     switch ((op >> 8) & 15) {
     case 0x0:
         if (size == 3) {
             if (!ea_allowed(op, m_data_alt)) return {};
-            return legal(op_move_from_sr, mode == 0 ? timing{6, 1} : timing{8, 2} + ea_time(op, 2));
+            return legal(chained<op_move_from_sr>, mode == 0 ? timing{6, 1} : timing{8, 2} + ea_time(op, 2));
         }
-        return ea_allowed(op, m_data_alt) ? decode_single(op, op_negx) : decoded{};
+        return ea_allowed(op, m_data_alt) ? decode_single(op, chained<op_negx>) : decoded{};
     case 0x2:
-        return size != 3 && ea_allowed(op, m_data_alt) ? decode_single(op, from_grid(clr_grid, op, op_clr)) : decoded{};
+        return size != 3 && ea_allowed(op, m_data_alt) ? decode_single(op, from_grid(clr_grid, op, chained<op_clr>)) : decoded{};
     case 0x4:
-        if (size == 3) return ea_allowed(op, m_data) ? legal(op_move_to_ccr, timing{12, 2} + ea_time(op, 2)) : decoded{};
-        return ea_allowed(op, m_data_alt) ? decode_single(op, op_neg) : decoded{};
+        if (size == 3) return ea_allowed(op, m_data) ? legal(chained<op_move_to_ccr>, timing{12, 2} + ea_time(op, 2)) : decoded{};
+        return ea_allowed(op, m_data_alt) ? decode_single(op, chained<op_neg>) : decoded{};
     case 0x6:
         if (size == 3) return ea_allowed(op, m_data) ? privileged() : decoded{};
-        return ea_allowed(op, m_data_alt) ? decode_single(op, op_not) : decoded{};
+        return ea_allowed(op, m_data_alt) ? decode_single(op, chained<op_not>) : decoded{};
     case 0x8:
         if (size == 0) {
             if (!ea_allowed(op, m_data_alt)) return {};
-            return legal(op_nbcd, mode == 0 ? timing{6, 1} : timing{8, 2} + ea_time(op, 1));
+            return legal(chained<op_nbcd>, mode == 0 ? timing{6, 1} : timing{8, 2} + ea_time(op, 1));
         }
-        if (mode == 0) return legal(size == 1 ? op_swap : op_ext, {4, 1});
-        if (size == 1) return ea_allowed(op, m_control) ? legal(op_pea, pea_time[ci]) : decoded{};
+        if (mode == 0) return legal(size == 1 ? chained<op_swap> : chained<op_ext>, {4, 1});
+        if (size == 1) return ea_allowed(op, m_control) ? legal(chained<op_pea>, pea_time[ci]) : decoded{};
         if (!ea_allowed(op, m_control_alt | 1u << 4)) return {};
-        return legal(op_movem, movem_out_time[ci]);
+        return legal(chained<op_movem>, movem_out_time[ci]);
     case 0xA:
         if (op == 0x4AFC) return {op_illegal, {34, 0}, true};
         if (!ea_allowed(op, m_data_alt)) return {};
-        if (size == 3) return legal(op_tas, mode == 0 ? timing{4, 1} : timing{10, 2} + ea_time(op, 1));
-        return legal(from_grid(tst_grid, op, op_tst), timing{4, 1} + ea_time(op, size_field(op)));
+        if (size == 3) return legal(chained<op_tas>, mode == 0 ? timing{4, 1} : timing{10, 2} + ea_time(op, 1));
+        return legal(from_grid(tst_grid, op, chained<op_tst>), timing{4, 1} + ea_time(op, size_field(op)));
     case 0xC:
         if (size < 2 || !ea_allowed(op, m_control | 1u << 3)) return {};
-        return legal(op_movem, movem_in_time[ci]);
+        return legal(chained<op_movem>, movem_in_time[ci]);
     case 0xE:
-        if (size == 3) return ea_allowed(op, m_control) ? legal(op_jmp, jmp_time[ci]) : decoded{};
-        if (size == 2) return ea_allowed(op, m_control) ? legal(op_jsr, jsr_time[ci]) : decoded{};
+        if (size == 3) return ea_allowed(op, m_control) ? legal(chained<op_jmp>, jmp_time[ci]) : decoded{};
+        if (size == 2) return ea_allowed(op, m_control) ? legal(chained<op_jsr>, jsr_time[ci]) : decoded{};
         if (size == 0) return {};
-        if ((op & 0xFFF0) == 0x4E40) return legal(op_trap, {34, 7});
-        if ((op & 0xFFF8) == 0x4E50) return legal(op_link, {16, 4});
-        if ((op & 0xFFF8) == 0x4E58) return legal(op_unlk, {12, 3});
+        if ((op & 0xFFF0) == 0x4E40) return legal(chained<op_trap>, {34, 7});
+        if ((op & 0xFFF8) == 0x4E50) return legal(chained<op_link>, {16, 4});
+        if ((op & 0xFFF8) == 0x4E58) return legal(chained<op_unlk>, {12, 3});
         if ((op & 0xFFF0) == 0x4E60) return privileged();   // MOVE USP
         switch (op) {
         case 0x4E70: case 0x4E72: case 0x4E73: return privileged();   // RESET, STOP, RTE
-        case 0x4E71: return legal(op_nop, {4, 1});
-        case 0x4E75: return legal(op_rts, {16, 4});
-        case 0x4E76: return legal(op_trapv, {4, 1});
-        case 0x4E77: return legal(op_rtr, {20, 5});
+        case 0x4E71: return legal(chained<op_nop>, {4, 1});
+        case 0x4E75: return legal(chained<op_rts>, {16, 4});
+        case 0x4E76: return legal(chained<op_trapv>, {4, 1});
+        case 0x4E77: return legal(chained<op_rtr>, {20, 5});
         default: return {};
         }
     default:
@@ -1302,12 +1333,12 @@ decoded decode_group5(uint16_t op) {
     unsigned mode = (op >> 3) & 7;
     uint32_t size = size_field(op);
     if (((op >> 6) & 3) == 3) {
-        if (mode == 1) return legal(op_dbcc, {12, 2});
+        if (mode == 1) return legal(chained<op_dbcc>, {12, 2});
         if (!ea_allowed(op, m_data_alt)) return {};
-        return legal(op_scc, mode == 0 ? timing{4, 1} : timing{8, 2} + ea_time(op, 1));
+        return legal(chained<op_scc>, mode == 0 ? timing{4, 1} : timing{8, 2} + ea_time(op, 1));
     }
     if (!ea_allowed(op, m_alterable) || (mode == 1 && size == 1)) return {};
-    handler addq = from_grid(addq_subq_grid, op, op_addq_subq);
+    handler addq = from_grid(addq_subq_grid, op, chained<op_addq_subq>);
     if (mode == 0) return legal(addq, size == 4 ? timing{8, 1} : timing{4, 1});
     if (mode == 1) return legal(addq, {8, 1});
     return legal(addq, (size == 4 ? timing{12, 3} : timing{8, 2}) + ea_time(op, size));
@@ -1316,9 +1347,9 @@ decoded decode_group5(uint16_t op) {
 decoded decode_branch(uint16_t op) {
     unsigned cc = (op >> 8) & 15;
     bool word = (op & 0xFF) == 0;
-    if (cc == 0) return legal(op_bcc, {10, 2});
-    if (cc == 1) return legal(op_bcc, {18, 4});
-    return legal(op_bcc, word ? timing{12, 2} : timing{8, 1});
+    if (cc == 0) return legal(chained<op_bcc>, {10, 2});
+    if (cc == 1) return legal(chained<op_bcc>, {18, 4});
+    return legal(chained<op_bcc>, word ? timing{12, 2} : timing{8, 1});
 }
 
 // Groups 8, 9, B, C and D: OR/DIV/SBCD, SUB, CMP/EOR, AND/MUL/ABCD/EXG, ADD.
@@ -1328,11 +1359,11 @@ decoded decode_arith(uint16_t op) {
         switch (group) {
         case 0x8: case 0xC:
             if (!ea_allowed(op, m_data)) return {};
-            if (group == 0x8) return legal(op_div, ea_time(op, 2));
-            return legal(op_mul, timing{38, 1} + ea_time(op, 2));
-        case 0x9: return ea_allowed(op, m_all) ? decode_address(op, op_alu_address<alu::sub>, false) : decoded{};
-        case 0xB: return ea_allowed(op, m_all) ? decode_address(op, op_alu_address<alu::cmp>, true) : decoded{};
-        default: return ea_allowed(op, m_all) ? decode_address(op, op_alu_address<alu::add>, false) : decoded{};
+            if (group == 0x8) return legal(chained<op_div>, ea_time(op, 2));
+            return legal(chained<op_mul>, timing{38, 1} + ea_time(op, 2));
+        case 0x9: return ea_allowed(op, m_all) ? decode_address(op, chained<op_alu_address<alu::sub>>, false) : decoded{};
+        case 0xB: return ea_allowed(op, m_all) ? decode_address(op, chained<op_alu_address<alu::cmp>>, true) : decoded{};
+        default: return ea_allowed(op, m_all) ? decode_address(op, chained<op_alu_address<alu::add>>, false) : decoded{};
         }
     }
     uint32_t size = size_field(op);
@@ -1349,25 +1380,25 @@ decoded decode_arith(uint16_t op) {
     }
     // opmode 4..6: register to memory, or the two-register forms.
     if (group == 0xB) {
-        if (mode == 1) return legal(op_cmpm, size == 4 ? timing{20, 5} : timing{12, 3});
+        if (mode == 1) return legal(chained<op_cmpm>, size == 4 ? timing{20, 5} : timing{12, 3});
         if (!ea_allowed(op, m_data_alt)) return {};
-        return decode_alu_to_ea(op, op_alu_to_ea<alu::eor>, 4);
+        return decode_alu_to_ea(op, chained<op_alu_to_ea<alu::eor>>, 4);
     }
     if (mode < 2) {
         bool memory = mode == 1;
         switch (group) {
         case 0x8: case 0xC:
             if (opmode == 4) {
-                handler h = group == 0x8 ? op_bcd<true> : op_bcd<false>;
+                handler h = group == 0x8 ? chained<op_bcd<true>> : chained<op_bcd<false>>;
                 return legal(h, memory ? timing{18, 4} : timing{6, 1});
             }
             if (group == 0xC) {
                 if ((op & 0x01F8) == 0x0140 || (op & 0x01F8) == 0x0148 || (op & 0x01F8) == 0x0188)
-                    return legal(op_exg, {6, 1});
+                    return legal(chained<op_exg>, {6, 1});
             }
             return {};
         default: {
-            handler h = group == 0x9 ? op_addx<true> : op_addx<false>;
+            handler h = group == 0x9 ? chained<op_addx<true>> : chained<op_addx<false>>;
             if (size == 4) return legal(h, memory ? timing{30, 7} : timing{8, 1});
             return legal(h, memory ? timing{18, 4} : timing{4, 1});
         }
@@ -1375,19 +1406,19 @@ decoded decode_arith(uint16_t op) {
     }
     if (!ea_allowed(op, m_mem_alt)) return {};
     switch (group) {
-    case 0x8: return decode_alu_to_ea(op, op_alu_to_ea<alu::or_>, 3);
-    case 0x9: return decode_alu_to_ea(op, op_alu_to_ea<alu::sub>, 1);
-    case 0xC: return decode_alu_to_ea(op, op_alu_to_ea<alu::and_>, 2);
-    default: return decode_alu_to_ea(op, op_alu_to_ea<alu::add>, 0);
+    case 0x8: return decode_alu_to_ea(op, chained<op_alu_to_ea<alu::or_>>, 3);
+    case 0x9: return decode_alu_to_ea(op, chained<op_alu_to_ea<alu::sub>>, 1);
+    case 0xC: return decode_alu_to_ea(op, chained<op_alu_to_ea<alu::and_>>, 2);
+    default: return decode_alu_to_ea(op, chained<op_alu_to_ea<alu::add>>, 0);
     }
 }
 
 decoded decode_shift(uint16_t op) {
     if (((op >> 6) & 3) == 3) {
         if ((op & 0x0800) || !ea_allowed(op, m_mem_alt)) return {};
-        return legal(op_shift_memory, timing{8, 2} + ea_time(op, 2));
+        return legal(chained<op_shift_memory>, timing{8, 2} + ea_time(op, 2));
     }
-    return legal(op_shift_register, size_field(op) == 4 ? timing{8, 1} : timing{6, 1});
+    return legal(chained<op_shift_register>, size_field(op) == 4 ? timing{8, 1} : timing{6, 1});
 }
 
 decoded decode(uint16_t op) {
@@ -1397,18 +1428,13 @@ decoded decode(uint16_t op) {
     case 0x4: return decode_group4(op);
     case 0x5: return decode_group5(op);
     case 0x6: return decode_branch(op);
-    case 0x7: return (op & 0x0100) ? decoded{} : legal(op_moveq, {4, 1});
+    case 0x7: return (op & 0x0100) ? decoded{} : legal(chained<op_moveq>, {4, 1});
     case 0xA: return {op_line_a, {34, 0}, false};
     case 0xE: return decode_shift(op);
     case 0xF: return {op_line_f, {34, 0}, false};
     default: return decode_arith(op);
     }
 }
-
-struct entry {
-    handler run;
-    uint64_t cost;   // cycles | bus accesses << 32
-};
 
 struct table {
     entry e[65536];
@@ -1423,7 +1449,11 @@ struct table {
 };
 
 const table &the_table() {
-    static const table *t = new table;
+    static const table *t = [] {
+        const table *made = new table;
+        entries = made->e;
+        return made;
+    }();
     return *t;
 }
 
@@ -1441,14 +1471,13 @@ void map_window(memory &m) {
 // again).
 void run_prefetched(core &c, const table &t);
 
-// One instruction: the opcode, the table's time, the handler.
-inline void execute(core &c, const table &t) {
-    uint32_t op = fetch16(c);
-    const entry &e = t.e[op];
-    ++c.insn_count;
-    c.cost += e.cost;
-    e.run(c, uint16_t(op));
+// One instruction alone.
+inline void execute(core &c, const table &) {
+    c.chain = 1;
+    dispatch(c);
 }
+
+constexpr uint32_t chain_length = 64;
 
 void run_prefetched(core &c, const table &t) {
     c.prefetch_stale = false;
@@ -1495,24 +1524,23 @@ int run_chunk(core &c, uint64_t count) {
     const table &t = the_table();
     c.left = count;
     c.event = vec_none;
-    uint32_t pc = c.r.pc;
+    c.insn_pc = c.r.pc;
     try {
         for (;;) {
             if (c.prefetch_stale && c.left != 0) {
                 --c.left;
-                pc = c.r.pc;
                 run_prefetched(c, t);
             }
             if (c.profile_insns.empty()) {
                 while (c.left != 0) {
                     --c.left;
-                    pc = c.r.pc;
-                    execute(c, t);
+                    c.chain = chain_length;
+                    dispatch(c);
                 }
             } else {
                 while (c.left != 0) {
                     --c.left;
-                    pc = c.r.pc;
+                    uint32_t pc = c.r.pc;
                     uint64_t before = c.cost;
                     execute(c, t);
                     uint64_t spent = c.cost - before;
@@ -1531,6 +1559,7 @@ int run_chunk(core &c, uint64_t count) {
         }
     } catch (const fault &f) {
         if (f.vector == vec_bus_error || f.vector == vec_address_error) add_time(c, 50, 7);   // 50(4/7)
+        uint32_t pc = c.insn_pc;
         c.r.pc = pc;
         c.fault_pc = pc;
         c.fault_address = f.address;

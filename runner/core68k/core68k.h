@@ -75,6 +75,8 @@ struct core {
     // Run state: instructions left in this run, and why it stopped early.
     uint64_t left = 0;
     int event = 0;
+    uint32_t insn_pc = 0;         // the instruction now running
+    uint32_t chain = 0;           // instructions the handlers may still start themselves
     // A store into the two words after the storing instruction: the 68000
     // has already fetched them, and runs them once as they were.
     bool prefetch_stale = false;
