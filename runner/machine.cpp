@@ -860,7 +860,10 @@ int finish_job(uc_err err) {
         std::fprintf(stderr, "qlrun: %" PRIu64 " instructions\n", m.insn_count);
         if (m.core) print_time(*m.core);
     }
-    if (m.core && !m.settings.profile_map.empty()) write_profile();
+    if (!m.settings.profile_map.empty()) {
+        if (m.core) write_profile();
+        else std::fprintf(stderr, "qlrun: no profile: -p needs the own 68000 core (no -u, -c 68000)\n");
+    }
     return status;
 }
 
