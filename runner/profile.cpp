@@ -37,7 +37,8 @@ std::vector<symbol> read_map(const std::string &path, bool &ok) {
         std::string name, address;
         if (!(words >> name >> address) || address.size() < 8) continue;
         char *end = nullptr;
-        unsigned long v = std::strtoul(address.substr(0, 8).c_str(), &end, 16);
+        std::string digits = address.substr(0, 8);
+        unsigned long v = std::strtoul(digits.c_str(), &end, 16);
         if (*end) continue;
         out.push_back({uint32_t(v), name});
     }
