@@ -25,12 +25,12 @@ void remove_free(heap_state &h, std::map<uint32_t, uint32_t>::iterator it) {
     h.free_by_base.erase(it);
 }
 
-// Clears an area through the engine, a piece at a time.
+// Clears an area of job memory, a piece at a time.
 void clear_area(uint32_t base, uint32_t size) {
     static const uint8_t zeros[4096] = {};
     for (uint32_t done = 0; done < size;) {
         uint32_t n = std::min<uint32_t>(size - done, sizeof zeros);
-        uc_mem_write(the_machine.uc, base + done, zeros, n);
+        guest_write(base + done, zeros, n);
         done += n;
     }
 }
@@ -59,8 +59,6 @@ int32_t heap_alloc(uint32_t size, uint32_t &base) {
     if (piece_size > need) add_free(h, piece_base + need, piece_size - need);
     h.used[piece_base] = need;
     clear_area(piece_base, need);
-    forget_checked(piece_base, need);
-    uc_ctl_remove_cache(the_machine.uc, piece_base, uint64_t(piece_base) + need);
     base = piece_base;
     return 0;
 }

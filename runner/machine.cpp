@@ -162,7 +162,7 @@ void stop_with(stop_kind kind, uint32_t pc) {
         m.stop.kind = kind;
         m.stop.pc = pc;
     }
-    uc_emu_stop(m.uc);
+    stop_engine();
 }
 
 uint64_t running_ns() {
@@ -387,6 +387,7 @@ void on_interrupt(uc_engine *, uint32_t intno, void *) {
 // on a scratch page; registers and the instruction count stay as they were.
 uint16_t status_register() {
     machine &m = the_machine;
+    if (m.core) return m.core->r.sr;
     // The 68000 reads the whole register in user mode; later processors only
     // the condition codes (move.w ccr,d0), the rest comes from the engine.
     static const uint8_t move_from_sr[] = {0x40, 0xF9, 0x00, 0x00, 0x11, 0x00};   // move.w sr,$1100
@@ -580,7 +581,19 @@ std::string command_string(const std::vector<std::string> &args) {
     return s;
 }
 
+// Puts bytes into mapped memory, read-only pages too (loading the job).
+void load_memory(uint32_t addr, const void *src, uint32_t len) {
+    machine &m = the_machine;
+    if (m.core) std::memcpy(m.core->mem.bytes.data() + addr, src, len);
+    else uc_mem_write(m.uc, addr, src, len);
+}
+
 bool map_region(region r) {
+    if (the_machine.core) {
+        core68k::map(the_machine.core->mem, r.map_base, r.map_size, r.writable);
+        add_region(r);
+        return true;
+    }
     uint32_t prot = UC_PROT_READ | UC_PROT_EXEC | (r.writable ? UC_PROT_WRITE : 0);
     if (uc_mem_map(the_machine.uc, r.map_base, r.map_size, prot) != UC_ERR_OK) return false;
     add_region(r);
@@ -638,9 +651,9 @@ bool set_up_job(const exec_image &image, std::string &error) {
     } else {
         heap_init(0, 0);
     }
-    uc_mem_write(m.uc, r.base, image.bytes.data(), image.bytes.size());
+    load_memory(r.base, image.bytes.data(), uint32_t(image.bytes.size()));
     uint32_t a7 = r.base + total - uint32_t(params.size());
-    uc_mem_write(m.uc, a7, params.data(), params.size());
+    load_memory(a7, params.data(), uint32_t(params.size()));
 
     uint32_t zero = 0;
     uint32_t sr = 0;   // user mode; the SR goes first, it selects the stack pointer
@@ -662,7 +675,7 @@ bool set_up_sysvars() {
     r.writable = false;
     if (!map_region(r)) return false;
     static const uint8_t ident[] = {0xD2, 0x54};
-    uc_mem_write(the_machine.uc, sysvar_base, ident, sizeof ident);
+    load_memory(sysvar_base, ident, sizeof ident);
     return true;
 }
 
@@ -684,9 +697,89 @@ std::string where(uint32_t pc) {
     return s;
 }
 
+// The fault the own core stopped with, as the job's stop.
+void core_fault(int vector) {
+    machine &m = the_machine;
+    const core68k::core &c = *m.core;
+    char d[96];
+    const char *size = c.fault_size == 4 ? "long" : "word";
+    switch (vector) {
+    case vec_address_error:
+        if (c.fault_access == core68k::access::branch)
+            std::snprintf(d, sizeof d, "branch to an odd address");
+        else if (c.fault_access == core68k::access::fetch)
+            std::snprintf(d, sizeof d, "instruction fetch at odd address $%08" PRIX32, c.fault_address);
+        else
+            std::snprintf(d, sizeof d, "%s %s at odd address $%08" PRIX32, size,
+                          c.fault_access == core68k::access::write ? "write" : "read", c.fault_address);
+        break;
+    case vec_bus_error: {
+        bool mapped = c.mem.page[c.fault_address >> core68k::page_shift] & core68k::page_read;
+        const char *what = c.fault_access == core68k::access::fetch ? "instruction fetch from unmapped address"
+                           : c.fault_access != core68k::access::write ? "read of unmapped address"
+                           : mapped ? "write to read-only address" : "write to unmapped address";
+        std::snprintf(d, sizeof d, "%s $%08" PRIX32, what, c.fault_address);
+        break;
+    }
+    case vec_trapv: std::snprintf(d, sizeof d, "overflow flag set"); break;
+    default: std::snprintf(d, sizeof d, "opcode $%04X", unsigned(c.fault_opcode)); break;
+    }
+    raise_fault(vector, c.fault_pc, d);
+}
+
+// Runs the job on the own core: a run of instructions up to the next look
+// at the limits and the clock, or to a system call or a fault.
+void run_on_core() {
+    machine &m = the_machine;
+    core68k::core &c = *m.core;
+    while (m.stop.kind == stop_kind::none) {
+        if (m.signal_seen) {
+            stop_with(stop_kind::signal, c.r.pc);
+            break;
+        }
+        if (m.insn_count >= m.settings.insn_limit) {
+            stop_with(stop_kind::limit, c.r.pc);
+            break;
+        }
+        if (time_is_up()) {
+            stop_with(stop_kind::time_limit, c.r.pc);
+            break;
+        }
+        if (!m.out_buffer.empty() && !flush_output()) break;
+        uint64_t budget = std::min(check_interval, m.settings.insn_limit - m.insn_count);
+        c.insn_count = m.insn_count;
+        int v = core68k::run(c, budget);
+        m.insn_count = c.insn_count;
+        if (v >= vec_trap0 && v < vec_trap0 + 16) {
+            m.last_pc = c.r.pc - 2;
+            serve_trap(v - vec_trap0, m.last_pc);
+        } else if (v != 0) {
+            core_fault(v);
+        }
+    }
+}
+
+// The time the instructions run would take: cycles on the 68000, and
+// cycles and seconds on the QL's 68008 at 7.5 MHz. Waits in system calls
+// are not in it.
+void print_time(const core68k::core &c) {
+    uint64_t ql = core68k::cycles_68008(c);
+    std::fprintf(stderr, "qlrun: %" PRIu64 " cycles on a 68008 at 7.5 MHz, %.6f seconds (%" PRIu64 " cycles on a 68000)\n",
+                 ql, double(ql) / 7.5e6, c.cycles);
+}
+
+// The job's end: output flushed, the stop reported; qlrun's exit status.
+int finish_job(uc_err err);
+
 // Runs the job until it ends or stops; returns qlrun's exit status.
 int execute() {
     machine &m = the_machine;
+    if (m.core) {
+        if (!m.settings.profile_map.empty()) start_profile();
+        m.start_ns = now_ns();
+        run_on_core();
+        return finish_job(UC_ERR_OK);
+    }
     uc_hook h;
     uc_hook_add(m.uc, &h, UC_HOOK_CODE, reinterpret_cast<void *>(on_code), nullptr, 1, 0);
     uc_hook_add(m.uc, &h, UC_HOOK_BLOCK, reinterpret_cast<void *>(on_block), nullptr, 1, 0);
@@ -709,6 +802,11 @@ int execute() {
         // Stopped while running the old words: memory gets what was stored.
         uc_mem_write(m.uc, m.changed_code.window, m.changed_code.new_words, 4);
     }
+    return finish_job(err);
+}
+
+int finish_job(uc_err err) {
+    machine &m = the_machine;
     bool output_lost = m.stop.kind == stop_kind::output_failed;
     if (!flush_output()) output_lost = true;
     int status = 0;
@@ -758,19 +856,46 @@ int execute() {
         if (status == 0 || m.stop.kind == stop_kind::job_end) status = status_output_failed;
     }
     if (m.settings.print_registers) print_registers();
-    if (m.settings.print_count) std::fprintf(stderr, "qlrun: %" PRIu64 " instructions\n", m.insn_count);
+    if (m.settings.print_count) {
+        std::fprintf(stderr, "qlrun: %" PRIu64 " instructions\n", m.insn_count);
+        if (m.core) print_time(*m.core);
+    }
+    if (!m.settings.profile_map.empty()) {
+        if (m.core) write_profile();
+        else std::fprintf(stderr, "qlrun: no profile: -p needs the own 68000 core (no -u, -c 68000)\n");
+    }
     return status;
 }
 
 } // namespace
 
 uint32_t reg(int r) {
+    if (core68k::core *c = the_machine.core) {
+        if (r >= UC_M68K_REG_A0 && r <= UC_M68K_REG_A7) return c->r.a[r - UC_M68K_REG_A0];
+        if (r >= UC_M68K_REG_D0 && r <= UC_M68K_REG_D7) return c->r.d[r - UC_M68K_REG_D0];
+        return r == UC_M68K_REG_PC ? c->r.pc : r == UC_M68K_REG_SR ? c->r.sr : 0;
+    }
     uint32_t v = 0;
     uc_reg_read(the_machine.uc, r, &v);
     return v;
 }
 
-void set_reg(int r, uint32_t value) { uc_reg_write(the_machine.uc, r, &value); }
+void set_reg(int r, uint32_t value) {
+    if (core68k::core *c = the_machine.core) {
+        if (r >= UC_M68K_REG_A0 && r <= UC_M68K_REG_A7) c->r.a[r - UC_M68K_REG_A0] = value;
+        else if (r >= UC_M68K_REG_D0 && r <= UC_M68K_REG_D7) c->r.d[r - UC_M68K_REG_D0] = value;
+        else if (r == UC_M68K_REG_PC) c->r.pc = value;
+        else if (r == UC_M68K_REG_SR) c->r.sr = uint16_t(value & 0x001F);   // user mode, condition codes
+        return;
+    }
+    uc_reg_write(the_machine.uc, r, &value);
+}
+
+// Stops the engine at the end of the running instruction (the own core
+// stops after every system call anyway).
+void stop_engine() {
+    if (the_machine.uc) uc_emu_stop(the_machine.uc);
+}
 
 void raise_fault(int vector, uint32_t pc, const std::string &detail) {
     machine &m = the_machine;
@@ -780,7 +905,7 @@ void raise_fault(int vector, uint32_t pc, const std::string &detail) {
         m.stop.pc = pc;
         m.stop.detail = detail;
     }
-    uc_emu_stop(m.uc);
+    stop_engine();
 }
 
 // Host-side access to the job's memory (for the traps): false when any byte
@@ -789,6 +914,10 @@ bool guest_read(uint32_t addr, void *dst, uint32_t len) {
     if (len == 0) return true;
     region *r = find_region(addr);
     if (!r || uint64_t(addr) + len > uint64_t(r->map_base) + r->map_size) return false;
+    if (the_machine.core) {
+        std::memcpy(dst, the_machine.core->mem.bytes.data() + addr, len);
+        return true;
+    }
     return uc_mem_read(the_machine.uc, addr, dst, len) == UC_ERR_OK;
 }
 
@@ -796,6 +925,10 @@ bool guest_write(uint32_t addr, const void *src, uint32_t len) {
     if (len == 0) return true;
     region *r = find_region(addr);
     if (!r || !r->writable || uint64_t(addr) + len > uint64_t(r->map_base) + r->map_size) return false;
+    if (the_machine.core) {
+        std::memcpy(the_machine.core->mem.bytes.data() + addr, src, len);
+        return true;
+    }
     forget_checked(addr, len);
     bool ok = uc_mem_write(the_machine.uc, addr, src, len) == UC_ERR_OK;
     // The engine does not notice writes from outside: code it translated
@@ -895,7 +1028,7 @@ void stop_output_failed(int error) {
         m.stop.kind = stop_kind::output_failed;
         m.stop.pc = m.last_pc;
     }
-    if (m.uc) uc_emu_stop(m.uc);
+    stop_engine();
 }
 
 bool cpu_by_name(const std::string &name, cpu_model &cpu) {
@@ -941,15 +1074,25 @@ int run_program(const run_settings &settings) {
         std::fprintf(stderr, "qlrun: %s\n", error.c_str());
         return status_cannot_run;
     }
-    if (uc_open(UC_ARCH_M68K, UC_MODE_BIG_ENDIAN, &m.uc) != UC_ERR_OK) {
-        std::fprintf(stderr, "qlrun: cannot start the 68000 emulator\n");
-        return status_cannot_run;
-    }
     const cpu_facts &cpu = facts(m.settings.cpu);
     m.even_data = cpu.even_data;
-    uc_ctl_set_cpu_model(m.uc, cpu.engine_model);
+    // The own core runs the 68000; the engine the later processors (and
+    // the 68000 when asked).
+    core68k::core *own = nullptr;
+    if (is_68000() && !m.settings.unicorn) {
+        own = new core68k::core;
+        own->mem.base = 0;
+        own->mem.bytes.assign(memory_top, 0);
+        own->mem.mapped = true;   // nothing but what map_region maps
+        m.core = own;
+    } else if (uc_open(UC_ARCH_M68K, UC_MODE_BIG_ENDIAN, &m.uc) != UC_ERR_OK) {
+        std::fprintf(stderr, "qlrun: cannot start the 68000 emulator\n");
+        return status_cannot_run;
+    } else {
+        uc_ctl_set_cpu_model(m.uc, cpu.engine_model);
+    }
     int status = status_cannot_run;
-    if (!model_is_right()) {
+    if (!own && !model_is_right()) {
         std::fprintf(stderr, "qlrun: the emulator's CPU model is not a %s (%s)\n", cpu.name,
                      is_68000() ? "it runs 68020 instructions" : "it refuses MULS.L");
     } else {
@@ -963,8 +1106,10 @@ int run_program(const run_settings &settings) {
         }
         close_channels();
     }
-    uc_close(m.uc);
+    if (m.uc) uc_close(m.uc);
     m.uc = nullptr;
+    m.core = nullptr;
+    delete own;
     if (m.stop.kind == stop_kind::signal) {
         // End as the signal would have ended qlrun.
         std::signal(int(m.signal_seen), SIG_DFL);

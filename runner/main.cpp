@@ -18,6 +18,9 @@ const char usage_text[] =
     "  -t secs  stop after secs seconds of running (default 60; 0: no limit)\n"
     "  -r       print the registers when the program ends\n"
     "  -i       print the number of instructions executed when the program ends\n"
+    "  -p map   profile by function (symbols from lunk's map with its symbol table,\n"
+    "           e.g. zarn -ms): instructions and 68008 cycles each, on stderr at the end\n"
+    "  -u       run the 68000 on the Unicorn engine instead of qlrun's own core\n"
     "  -s size  data space for a program without an \"XTcc\" trailer\n"
     "  -m size  size of the common heap that MT.ALCHP allocates from (default 4M)\n";
 
@@ -49,7 +52,9 @@ bool parse_command_line(int argc, char **argv, run_settings &s) {
         }
         if (opt == "-r") { s.print_registers = true; continue; }
         if (opt == "-i") { s.print_count = true; continue; }
-        if (opt == "-c" || opt == "-d" || opt == "-l" || opt == "-t" || opt == "-s" || opt == "-m") {
+        if (opt == "-u") { s.unicorn = true; continue; }
+        if (opt == "-c" || opt == "-d" || opt == "-l" || opt == "-t" || opt == "-s" || opt == "-m" ||
+            opt == "-p") {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "qlrun: option %s needs a value\n", opt.c_str());
                 return false;
@@ -59,6 +64,8 @@ bool parse_command_line(int argc, char **argv, run_settings &s) {
             bool ok = true;
             if (opt == "-c") {
                 ok = cpu_by_name(v, s.cpu);
+            } else if (opt == "-p") {
+                s.profile_map = v;
             } else if (opt == "-d") {
                 s.directory = v;
             } else if (opt == "-l") {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <qdos.h>
+#include "core68k/core68k.h"
 #include <atomic>
 #include <map>
 #include <set>
@@ -61,6 +62,8 @@ struct run_settings {
     uint32_t time_limit = 60;            // seconds of running; 0: no limit
     bool print_registers = false;
     bool print_count = false;            // instructions executed, on stderr at the end
+    std::string profile_map;             // link map whose symbols name the profile's functions
+    bool unicorn = false;                // run the 68000 on the Unicorn engine, not the own core
     uint32_t dataspace = 0;              // for files without a trailer; 0: refuse them
     uint32_t heap_limit = 4u << 20;      // size of the common heap (MT.ALCHP)
 };
@@ -122,6 +125,7 @@ struct stop_state {
 // The whole machine: engine, memory, channels and counters.
 struct machine {
     uc_struct *uc = nullptr;
+    core68k::core *core = nullptr;      // the own 68000 core, when it runs the job
     run_settings settings;
     std::vector<region> regions;        // sorted by map_base
     uint32_t job_base = 0, job_size = 0;
@@ -196,6 +200,11 @@ bool bounded_wait(uint32_t frames, uint32_t pc);
 uint32_t wait_allowance(uint32_t frames, bool &cut);
 void charge_wait(uint64_t ns, bool cut);
 void stop_output_failed(int error);
+void stop_engine();
+
+// profile.cpp
+void start_profile();
+void write_profile();
 
 // heap.cpp
 void heap_init(uint32_t base, uint32_t size);

@@ -10,7 +10,7 @@
 #include <ctime>
 #include <poll.h>
 #include <sys/stat.h>
-#include <unicorn/unicorn.h>
+#include <unicorn/unicorn.h>   // register numbers
 #include <unistd.h>
 
 namespace qlrun {
@@ -49,7 +49,7 @@ void stop_bad_trap(uint32_t pc, const std::string &what) {
         m.stop.pc = pc;
         m.stop.detail = what;
     }
-    uc_emu_stop(m.uc);
+    stop_engine();
 }
 
 std::string trap_key_text(int trap, uint32_t key) {
@@ -215,7 +215,7 @@ void trap_manager(uint32_t key, uint32_t pc) {
         m.stop.kind = stop_kind::job_end;
         m.stop.exit_code = int(reg(UC_M68K_REG_D3));
         m.stop.pc = pc;
-        uc_emu_stop(m.uc);
+        stop_engine();
         return;
     case qdos::MT_SUSJB: {
         if (!is_our_job(reg(UC_M68K_REG_D1))) { d0 = err_nj; break; }

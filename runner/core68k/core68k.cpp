@@ -1,60 +1,151 @@
-// The 68000 core: a table of 65,536 handlers built once from the encodings
-// below, each handler reading its operands from the opcode's fields.
+// The 68000 core: a table of 65,536 entries built once, each with the
+// handler of its opcode and the opcode's time from the 68000 cycle tables;
+// handlers read their operands from the opcode's fields and add the
+// data-dependent part of the time (taken branches, shift counts, multiply
+// and divide, MOVEM's register count).
 //
 // Condition codes follow the 68000 manual. Where it calls a flag undefined
-// (N and Z after a division overflow), the core leaves it as it was.
+// the rule is: N and Z after a division overflow stay as they were; after
+// ABCD, SBCD and NBCD, N is bit 7 of the result and V is set when the
+// decimal correction turned bit 7 from 0 to 1; CHK sets Z from the register,
+// clears V and C, and sets N only when it traps (1 below zero, 0 above the
+// bound).
 #include "core68k.h"
 
-#include <array>
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace core68k {
 
 namespace {
 
-// A fault inside an instruction: thrown to step, which reports it.
+// A fault inside an instruction: thrown to run, which reports it.
 struct fault {
     int vector;
-    uint32_t address;
+    uint32_t address = 0;
+    uint8_t size = 0;
+    access kind = access::read;
 };
 
 using handler = void (*)(core &, uint16_t);
 
 // ------------------------------------------------------------ memory
 
-constexpr uint32_t address_mask = 0x00FFFFFF;   // the 68000's 24 address lines
-
-uint8_t *at(core &c, uint32_t addr, uint32_t size) {
-    addr &= address_mask;
-    if (size > 1 && (addr & 1)) throw fault{vec_address_error, addr};
-    uint32_t off = addr - c.mem.base;
-    if (addr < c.mem.base || uint64_t(off) + size > c.mem.bytes.size()) throw fault{vec_bus_error, addr};
-    return c.mem.bytes.data() + off;
+[[noreturn, gnu::noinline]] void bus_fault(int vector, uint32_t addr, uint32_t size, access kind) {
+    throw fault{vector, addr, uint8_t(size), kind};
 }
 
-uint32_t read(core &c, uint32_t addr, uint32_t size) {
-    const uint8_t *p = at(c, addr, size);
+// The host address of an access of size bytes at addr, or a fault: odd word
+// and long accesses are address errors, pages without the flag bus errors.
+[[gnu::always_inline]] inline uint8_t *at(core &c, uint32_t addr, uint32_t size, uint8_t need, access kind) {
+    addr &= address_mask;
+    if (size > 1 && (addr & 1)) bus_fault(vec_address_error, addr, size, kind);
+    uint8_t flags = c.mem.page[addr >> page_shift];
+    if (size == 4 && (addr & 0xFFF) > 0xFFC) flags &= c.mem.page[((addr + 3) & address_mask) >> page_shift];
+    if (!(flags & need)) bus_fault(vec_bus_error, addr, size, kind);
+    return c.mem.bytes.data() + (addr - c.mem.base);
+}
+
+constexpr uint64_t one_word = uint64_t(1) << 32;   // in core::cost
+
+inline uint32_t read8(core &c, uint32_t addr) {
+    c.cost -= one_word;   // a byte access: the table counted a word
+    return *at(c, addr, 1, page_read, access::read);
+}
+inline uint32_t read16(core &c, uint32_t addr) {
+    const uint8_t *p = at(c, addr, 2, page_read, access::read);
+    return uint32_t(p[0] << 8 | p[1]);
+}
+inline uint32_t read32(core &c, uint32_t addr) {
+    const uint8_t *p = at(c, addr, 4, page_read, access::read);
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+[[gnu::always_inline]] inline uint32_t read(core &c, uint32_t addr, uint32_t size) {
+    return size == 1 ? read8(c, addr) : size == 2 ? read16(c, addr) : read32(c, addr);
+}
+
+// A store into the words the 68000 has already fetched after the running
+// instruction (the program counter is past its extension words): their old
+// contents are kept for the next instruction.
+[[gnu::noinline]] void store_ahead(core &c) {
+    if (c.prefetch_stale) return;
+    uint32_t at_pc = c.r.pc & address_mask;
+    uint32_t off = at_pc - c.mem.base;
+    if (at_pc < c.mem.base || uint64_t(off) + 4 > c.mem.bytes.size()) return;
+    c.prefetch_stale = true;
+    c.prefetch_at = c.r.pc;
+    std::memcpy(c.prefetch_old, c.mem.bytes.data() + off, 4);
+    c.prefetch_left = c.left;   // the run loop stops after this instruction
+    c.left = 0;
+}
+
+[[gnu::always_inline]] inline void write(core &c, uint32_t addr, uint32_t size, uint32_t v) {
+    if (size == 1) c.cost -= one_word;
+    uint8_t *p = at(c, addr, size, page_write, access::write);
+    if (uint32_t((addr & address_mask) + size - 1 - (c.r.pc & address_mask)) < 3 + size) store_ahead(c);
     switch (size) {
-    case 1: return p[0];
-    case 2: return uint32_t(p[0] << 8 | p[1]);
-    default: return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    case 1: p[0] = uint8_t(v); break;
+    case 2: p[0] = uint8_t(v >> 8); p[1] = uint8_t(v); break;
+    default:
+        p[0] = uint8_t(v >> 24); p[1] = uint8_t(v >> 16); p[2] = uint8_t(v >> 8); p[3] = uint8_t(v);
+        break;
     }
 }
 
-void write(core &c, uint32_t addr, uint32_t size, uint32_t v) {
-    uint8_t *p = at(c, addr, size);
-    for (uint32_t i = 0; i < size; ++i) p[i] = uint8_t(v >> (8 * (size - 1 - i)));
+[[gnu::always_inline]] inline uint32_t fetch16(core &c) {
+    uint32_t pc = c.r.pc;
+    const uint8_t *p = at(c, pc, 2, page_read, access::fetch);
+    c.r.pc = pc + 2;
+    return uint32_t(p[0] << 8 | p[1]);
 }
 
-uint32_t fetch16(core &c) {
-    uint32_t v = read(c, c.r.pc, 2);
-    c.r.pc += 2;
-    return v;
-}
-
-uint32_t fetch32(core &c) {
+inline uint32_t fetch32(core &c) {
     uint32_t hi = fetch16(c);
     return hi << 16 | fetch16(c);
+}
+
+// Adds time beyond the table's: cycles and bus accesses (both may be
+// negative, e.g. for an untaken word branch).
+inline void add_time(core &c, int cycles, int bus) {
+    c.cost += uint64_t(int64_t(cycles)) + (uint64_t(int64_t(bus)) << 32);
+}
+
+struct entry {
+    handler run;
+    uint64_t cost;   // cycles | bus accesses << 32
+};
+const entry *entries = nullptr;   // the table's, once built
+
+// Starts the instruction at the program counter: its opcode, the table's
+// time, its handler.
+[[gnu::always_inline]] inline void dispatch(core &c) {
+    c.insn_pc = c.r.pc;
+    uint32_t op = fetch16(c);
+    const entry &e = entries[op];
+    ++c.insn_count;
+    c.cost += e.cost;
+    e.run(c, uint16_t(op));
+}
+
+// A handler that starts the next instruction itself (a jump at its end, so
+// that each handler has its own indirect jump to predict), while the run
+// has instructions left and the chain its length: a compiler that makes no
+// tail call of it nests at most that many calls.
+template <handler H> void chained(core &c, uint16_t op) {
+    H(c, op);
+    if (c.left != 0 && --c.chain != 0) {
+        --c.left;
+        dispatch(c);
+    }
+}
+
+// Moves the run's cost into the totals.
+inline void settle_cost(core &c) {
+    c.cycles += c.cost & 0xFFFFFFFF;
+    c.words += c.cost >> 32;
+    c.cost = 0;
 }
 
 // ------------------------------------------------------------ sizes and flags
@@ -67,14 +158,14 @@ int32_t sign_extend(uint32_t v, uint32_t size) {
 }
 
 // N and Z from the result, V and C cleared (moves, logic, tests).
-void flags_logic(core &c, uint32_t v, uint32_t size) {
+[[gnu::always_inline]] inline void flags_logic(core &c, uint32_t v, uint32_t size) {
     c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c);
     if (v & msb_of(size)) c.r.sr |= flag_n;
     if ((v & mask_of(size)) == 0) c.r.sr |= flag_z;
 }
 
 // d + s; X too unless it is a comparison-like operation.
-uint32_t add_flags(core &c, uint32_t d, uint32_t s, uint32_t size) {
+[[gnu::always_inline]] inline uint32_t add_flags(core &c, uint32_t d, uint32_t s, uint32_t size) {
     uint32_t m = mask_of(size), msb = msb_of(size);
     uint32_t res = (d + s) & m;
     bool carry = ((s & d) | (~res & d) | (s & ~res)) & msb;
@@ -88,7 +179,7 @@ uint32_t add_flags(core &c, uint32_t d, uint32_t s, uint32_t size) {
 }
 
 // d - s; with_x false for comparisons, which leave X alone.
-uint32_t sub_flags(core &c, uint32_t d, uint32_t s, uint32_t size, bool with_x) {
+[[gnu::always_inline]] inline uint32_t sub_flags(core &c, uint32_t d, uint32_t s, uint32_t size, bool with_x) {
     uint32_t m = mask_of(size), msb = msb_of(size);
     d &= m;
     s &= m;
@@ -103,8 +194,7 @@ uint32_t sub_flags(core &c, uint32_t d, uint32_t s, uint32_t size, bool with_x) 
     return res;
 }
 
-bool condition(const core &c, unsigned cc) {
-    uint16_t sr = c.r.sr;
+bool condition_of(unsigned cc, uint16_t sr) {
     bool C = sr & flag_c, V = sr & flag_v, Z = sr & flag_z, N = sr & flag_n;
     switch (cc & 15) {
     case 0: return true;
@@ -126,10 +216,24 @@ bool condition(const core &c, unsigned cc) {
     }
 }
 
+// Every condition for every value of the flags, as bits: condition cc
+// holds for flags f when bit f of conditions[cc] is set.
+struct condition_table {
+    uint32_t bits[16] = {};
+    condition_table() {
+        for (unsigned cc = 0; cc < 16; ++cc)
+            for (unsigned f = 0; f < 32; ++f)
+                if (condition_of(cc, uint16_t(f))) bits[cc] |= 1u << f;
+    }
+};
+const condition_table conditions;
+
+inline bool condition(const core &c, unsigned cc) { return conditions.bits[cc & 15] >> (c.r.sr & 0x1F) & 1; }
+
 // ------------------------------------------------------------ effective addresses
 
 // Addressing modes numbered 0..11: Dn, An, (An), (An)+, -(An), d16(An),
-// d8(An,Xn), abs.w, abs.l, d16(PC), d8(PC,Xn), #imm.
+// d8(An,Xn), abs.w, abs.l, d16(PC), d8(PC,Xn), #imm; -1 for none.
 int mode_index(unsigned mode, unsigned reg) {
     if (mode < 7) return int(mode);
     return reg <= 4 ? int(7 + reg) : -1;
@@ -141,6 +245,7 @@ constexpr uint16_t m_alterable = 0x1FF;
 constexpr uint16_t m_data_alt = m_data & m_alterable;
 constexpr uint16_t m_mem_alt = 0x1FC;
 constexpr uint16_t m_control = 1 << 2 | 1 << 5 | 1 << 6 | 1 << 7 | 1 << 8 | 1 << 9 | 1 << 10;
+constexpr uint16_t m_control_alt = m_control & m_alterable;
 
 bool ea_allowed(uint16_t op, uint16_t modes) {
     int i = mode_index((op >> 3) & 7, op & 7);
@@ -161,7 +266,7 @@ uint32_t index_value(core &c, uint32_t ext) {
 
 // Works out the operand of mode and reg for an access of size bytes,
 // fetching extension words and updating (An)+ and -(An).
-operand decode_ea(core &c, unsigned mode, unsigned reg, uint32_t size) {
+inline operand decode_ea(core &c, unsigned mode, unsigned reg, uint32_t size) {
     switch (mode) {
     case 0: return {operand::dreg, reg, 0};
     case 1: return {operand::areg, reg, 0};
@@ -200,7 +305,7 @@ operand decode_ea(core &c, unsigned mode, unsigned reg, uint32_t size) {
     }
 }
 
-uint32_t get(core &c, const operand &o, uint32_t size) {
+[[gnu::always_inline]] inline uint32_t get(core &c, const operand &o, uint32_t size) {
     switch (o.kind) {
     case operand::dreg: return c.r.d[o.reg] & mask_of(size);
     case operand::areg: return c.r.a[o.reg] & mask_of(size);
@@ -209,7 +314,7 @@ uint32_t get(core &c, const operand &o, uint32_t size) {
     }
 }
 
-void put(core &c, const operand &o, uint32_t size, uint32_t v) {
+[[gnu::always_inline]] inline void put(core &c, const operand &o, uint32_t size, uint32_t v) {
     uint32_t m = mask_of(size);
     switch (o.kind) {
     case operand::dreg: c.r.d[o.reg] = (c.r.d[o.reg] & ~m) | (v & m); break;
@@ -219,22 +324,75 @@ void put(core &c, const operand &o, uint32_t size, uint32_t v) {
     }
 }
 
-operand ea_of(core &c, uint16_t op, uint32_t size) { return decode_ea(c, (op >> 3) & 7, op & 7, size); }
+inline operand ea_of(core &c, uint16_t op, uint32_t size) { return decode_ea(c, (op >> 3) & 7, op & 7, size); }
+
+// The same for an addressing mode fixed at compile time (mode index M, see
+// mode_index): the handlers of the most frequent instructions are made per
+// mode, so that no switch remains in them.
+template <int M, uint32_t S> [[gnu::always_inline]] inline operand decode_ea_t(core &c, unsigned reg) {
+    if constexpr (M == 0) {
+        return {operand::dreg, reg, 0};
+    } else if constexpr (M == 1) {
+        return {operand::areg, reg, 0};
+    } else if constexpr (M == 2) {
+        return {operand::mem, 0, c.r.a[reg]};
+    } else if constexpr (M == 3) {
+        uint32_t a = c.r.a[reg];
+        c.r.a[reg] += (reg == 7 && S == 1) ? 2 : S;
+        return {operand::mem, 0, a};
+    } else if constexpr (M == 4) {
+        c.r.a[reg] -= (reg == 7 && S == 1) ? 2 : S;
+        return {operand::mem, 0, c.r.a[reg]};
+    } else if constexpr (M == 5) {
+        return {operand::mem, 0, c.r.a[reg] + uint32_t(int16_t(fetch16(c)))};
+    } else if constexpr (M == 6) {
+        uint32_t ext = fetch16(c);
+        return {operand::mem, 0, c.r.a[reg] + uint32_t(int8_t(ext)) + index_value(c, ext)};
+    } else if constexpr (M == 7) {
+        return {operand::mem, 0, uint32_t(int16_t(fetch16(c)))};
+    } else if constexpr (M == 8) {
+        return {operand::mem, 0, fetch32(c)};
+    } else if constexpr (M == 9) {
+        uint32_t base = c.r.pc;
+        return {operand::mem, 0, base + uint32_t(int16_t(fetch16(c)))};
+    } else if constexpr (M == 10) {
+        uint32_t base = c.r.pc;
+        uint32_t ext = fetch16(c);
+        return {operand::mem, 0, base + uint32_t(int8_t(ext)) + index_value(c, ext)};
+    } else {
+        uint32_t v = S == 4 ? fetch32(c) : fetch16(c) & mask_of(S);
+        return {operand::imm, 0, v};
+    }
+}
 
 // Size field 00/01/10 of most instructions.
-uint32_t size_field(uint16_t op) { return 1u << ((op >> 6) & 3); }
+inline uint32_t size_field(uint16_t op) { return 1u << ((op >> 6) & 3); }
 
 // ------------------------------------------------------------ instructions
 
-void op_move(core &c, uint16_t op) {
-    static constexpr uint32_t sizes[4] = {0, 1, 4, 2};
-    uint32_t size = sizes[op >> 12];
-    operand src = ea_of(c, op, size);
-    uint32_t v = get(c, src, size);
-    operand dst = decode_ea(c, (op >> 6) & 7, (op >> 9) & 7, size);
-    put(c, dst, size, v);
-    flags_logic(c, v, size);
+// An exception the instruction raises, with the time of its processing
+// beyond what the table gave the instruction.
+[[noreturn]] void raise(core &c, int vector, int cycles, int bus) {
+    add_time(c, cycles, bus);
+    throw fault{vector};
 }
+
+template <uint32_t S, int SM, int DM> void op_move_t(core &c, uint16_t op) {
+    uint32_t v = get(c, decode_ea_t<SM, S>(c, op & 7), S);
+    put(c, decode_ea_t<DM, S>(c, (op >> 9) & 7), S, v);
+    flags_logic(c, v, S);
+}
+
+template <uint32_t S, int SM, size_t... D> constexpr std::array<handler, 9> move_row(std::index_sequence<D...>) {
+    return {chained<op_move_t<S, SM, int(D)>>...};
+}
+template <uint32_t S, size_t... M> constexpr std::array<std::array<handler, 9>, 12> move_grid(std::index_sequence<M...>) {
+    return {move_row<S, int(M)>(std::make_index_sequence<9>{})...};
+}
+// MOVE's handlers by size (byte, word, long), source and destination mode.
+const std::array<std::array<handler, 9>, 12> move_handlers[3] = {
+    move_grid<1>(std::make_index_sequence<12>{}), move_grid<2>(std::make_index_sequence<12>{}),
+    move_grid<4>(std::make_index_sequence<12>{})};
 
 void op_movea(core &c, uint16_t op) {
     uint32_t size = (op >> 12) == 3 ? 2 : 4;
@@ -251,7 +409,7 @@ void op_moveq(core &c, uint16_t op) {
 // ADD, SUB, AND, OR, EOR and CMP between a data register and an operand.
 enum class alu { add, sub, and_, or_, eor, cmp };
 
-uint32_t alu_apply(core &c, alu kind, uint32_t d, uint32_t s, uint32_t size) {
+inline uint32_t alu_apply(core &c, alu kind, uint32_t d, uint32_t s, uint32_t size) {
     switch (kind) {
     case alu::add: return add_flags(c, d, s, size);
     case alu::sub: return sub_flags(c, d, s, size, true);
@@ -264,12 +422,107 @@ uint32_t alu_apply(core &c, alu kind, uint32_t d, uint32_t s, uint32_t size) {
     return d & mask_of(size);
 }
 
-template <alu kind> void op_alu_to_reg(core &c, uint16_t op) {
-    uint32_t size = size_field(op);
-    uint32_t s = get(c, ea_of(c, op, size), size);
+template <alu kind, uint32_t S, int M> void op_alu_to_reg_t(core &c, uint16_t op) {
+    uint32_t s = get(c, decode_ea_t<M, S>(c, op & 7), S);
     unsigned r = (op >> 9) & 7;
-    uint32_t res = alu_apply(c, kind, c.r.d[r] & mask_of(size), s, size);
-    if (kind != alu::cmp) put(c, {operand::dreg, r, 0}, size, res);
+    uint32_t res = alu_apply(c, kind, c.r.d[r] & mask_of(S), s, S);
+    if (kind != alu::cmp) put(c, {operand::dreg, r, 0}, S, res);
+}
+
+template <alu kind, uint32_t S, size_t... M> constexpr std::array<handler, 12> alu_row(std::index_sequence<M...>) {
+    return {chained<op_alu_to_reg_t<kind, S, int(M)>>...};
+}
+template <alu kind> constexpr std::array<std::array<handler, 12>, 3> alu_grid() {
+    return {alu_row<kind, 1>(std::make_index_sequence<12>{}), alu_row<kind, 2>(std::make_index_sequence<12>{}),
+            alu_row<kind, 4>(std::make_index_sequence<12>{})};
+}
+// ADD, SUB, CMP, AND, OR to a data register, by size and source mode.
+const std::array<std::array<handler, 12>, 3> alu_handlers[5] = {alu_grid<alu::add>(), alu_grid<alu::sub>(),
+                                                                 alu_grid<alu::and_>(), alu_grid<alu::or_>(),
+                                                                 alu_grid<alu::cmp>()};
+
+int size_slot(uint32_t size) { return size == 1 ? 0 : size == 2 ? 1 : 2; }
+int ea_index(uint16_t op) { return mode_index((op >> 3) & 7, op & 7); }
+
+// Handlers made per size and addressing mode: H<S, M>::run for each of the
+// three sizes and twelve modes.
+using handler_grid = std::array<std::array<handler, 12>, 3>;
+template <template <uint32_t, int> class H, uint32_t S, size_t... M>
+constexpr std::array<handler, 12> grid_row(std::index_sequence<M...>) {
+    return {chained<H<S, int(M)>::run>...};
+}
+template <template <uint32_t, int> class H> constexpr handler_grid make_grid() {
+    return {grid_row<H, 1>(std::make_index_sequence<12>{}), grid_row<H, 2>(std::make_index_sequence<12>{}),
+            grid_row<H, 4>(std::make_index_sequence<12>{})};
+}
+
+template <uint32_t S, int M> struct addq_subq_h {
+    static void run(core &c, uint16_t op) {
+        uint32_t n = (op >> 9) & 7;
+        if (n == 0) n = 8;
+        bool sub = op & 0x0100;
+        if constexpr (M == 1) {   // to an address register: 32 bits, no flags
+            uint32_t &a = c.r.a[op & 7];
+            a = sub ? a - n : a + n;
+        } else {
+            operand o = decode_ea_t<M, S>(c, op & 7);
+            uint32_t d = get(c, o, S);
+            put(c, o, S, sub ? sub_flags(c, d, n, S, true) : add_flags(c, d, n, S));
+        }
+    }
+};
+
+template <uint32_t S, int M> struct tst_h {
+    static void run(core &c, uint16_t op) { flags_logic(c, get(c, decode_ea_t<M, S>(c, op & 7), S), S); }
+};
+
+template <uint32_t S, int M> struct clr_h {
+    static void run(core &c, uint16_t op) {
+        operand o = decode_ea_t<M, S>(c, op & 7);
+        if (o.kind == operand::mem) read(c, o.addr, S);   // the 68000 reads before it writes
+        put(c, o, S, 0);
+        flags_logic(c, 0, S);
+    }
+};
+
+template <alu K> struct alu_immediate_of {
+    template <uint32_t S, int M> struct h {
+        static void run(core &c, uint16_t op) {
+            uint32_t s = S == 4 ? fetch32(c) : fetch16(c) & mask_of(S);
+            operand o = decode_ea_t<M, S>(c, op & 7);
+            uint32_t d = get(c, o, S);
+            uint32_t res = alu_apply(c, K, d, s, S);
+            if (K != alu::cmp) put(c, o, S, res);
+        }
+    };
+};
+
+template <alu K> struct alu_to_ea_of {
+    template <uint32_t S, int M> struct h {
+        static void run(core &c, uint16_t op) {
+            operand o = decode_ea_t<M, S>(c, op & 7);
+            uint32_t d = get(c, o, S);
+            put(c, o, S, alu_apply(c, K, d, c.r.d[(op >> 9) & 7] & mask_of(S), S));
+        }
+    };
+};
+
+const handler_grid addq_subq_grid = make_grid<addq_subq_h>();
+const handler_grid tst_grid = make_grid<tst_h>();
+const handler_grid clr_grid = make_grid<clr_h>();
+const handler_grid immediate_grids[6] = {
+    make_grid<alu_immediate_of<alu::add>::h>(), make_grid<alu_immediate_of<alu::sub>::h>(),
+    make_grid<alu_immediate_of<alu::and_>::h>(), make_grid<alu_immediate_of<alu::or_>::h>(),
+    make_grid<alu_immediate_of<alu::eor>::h>(), make_grid<alu_immediate_of<alu::cmp>::h>()};
+const handler_grid to_ea_grids[5] = {make_grid<alu_to_ea_of<alu::add>::h>(), make_grid<alu_to_ea_of<alu::sub>::h>(),
+                                     make_grid<alu_to_ea_of<alu::and_>::h>(), make_grid<alu_to_ea_of<alu::or_>::h>(),
+                                     make_grid<alu_to_ea_of<alu::eor>::h>()};
+
+// The grid's handler for op's size field and addressing mode; fallback
+// when the mode is none.
+handler from_grid(const handler_grid &g, uint16_t op, handler fallback) {
+    int m = ea_index(op);
+    return m < 0 ? fallback : g[size_slot(size_field(op))][m];
 }
 
 template <alu kind> void op_alu_to_ea(core &c, uint16_t op) {
@@ -298,6 +551,14 @@ template <alu kind> void op_alu_immediate(core &c, uint16_t op) {
     if (kind != alu::cmp) put(c, o, size, res);
 }
 
+// ORI, ANDI, EORI to the condition codes.
+template <alu kind> void op_alu_ccr(core &c, uint16_t) {
+    uint16_t s = uint16_t(fetch16(c) & 0x1F);
+    uint16_t ccr = c.r.sr & 0x1F;
+    ccr = kind == alu::or_ ? ccr | s : kind == alu::and_ ? ccr & s : ccr ^ s;
+    c.r.sr = uint16_t((c.r.sr & 0xFF00) | ccr);
+}
+
 void op_addq_subq(core &c, uint16_t op) {
     uint32_t size = size_field(op);
     uint32_t n = (op >> 9) & 7;
@@ -313,38 +574,151 @@ void op_addq_subq(core &c, uint16_t op) {
     put(c, o, size, sub ? sub_flags(c, d, n, size, true) : add_flags(c, d, n, size));
 }
 
+// ADDX, SUBX, NEGX: the X flag comes in; Z is only ever cleared.
+uint32_t addx_flags(core &c, uint32_t d, uint32_t s, uint32_t size, bool sub) {
+    uint32_t m = mask_of(size), msb = msb_of(size);
+    uint32_t x = (c.r.sr & flag_x) ? 1 : 0;
+    d &= m;
+    s &= m;
+    uint32_t res = (sub ? d - s - x : d + s + x) & m;
+    bool carry, over;
+    if (sub) {
+        carry = ((s & ~d) | (res & ~d) | (s & res)) & msb;
+        over = ((s ^ d) & (res ^ d)) & msb;
+    } else {
+        carry = ((s & d) | (~res & d) | (s & ~res)) & msb;
+        over = ((s ^ res) & (d ^ res)) & msb;
+    }
+    uint16_t z = c.r.sr & flag_z;
+    c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c | flag_x);
+    if (res & msb) c.r.sr |= flag_n;
+    if (res == 0) c.r.sr |= z;
+    if (over) c.r.sr |= flag_v;
+    if (carry) c.r.sr |= flag_c | flag_x;
+    return res;
+}
+
+// ADDX and SUBX, register or -(Ay),-(Ax) form.
+template <bool sub> void op_addx(core &c, uint16_t op) {
+    uint32_t size = size_field(op);
+    unsigned rx = (op >> 9) & 7, ry = op & 7;
+    if (op & 0x0008) {
+        operand s = decode_ea(c, 4, ry, size);
+        uint32_t sv = read(c, s.addr, size);
+        operand d = decode_ea(c, 4, rx, size);
+        uint32_t dv = read(c, d.addr, size);
+        write(c, d.addr, size, addx_flags(c, dv, sv, size, sub));
+    } else {
+        put(c, {operand::dreg, rx, 0}, size, addx_flags(c, c.r.d[rx], c.r.d[ry], size, sub));
+    }
+}
+
+void op_negx(core &c, uint16_t op) {
+    uint32_t size = size_field(op);
+    operand o = ea_of(c, op, size);
+    put(c, o, size, addx_flags(c, 0, get(c, o, size), size, true));
+}
+
+void op_cmpm(core &c, uint16_t op) {
+    uint32_t size = size_field(op);
+    uint32_t s = read(c, decode_ea(c, 3, op & 7, size).addr, size);
+    uint32_t d = read(c, decode_ea(c, 3, (op >> 9) & 7, size).addr, size);
+    sub_flags(c, d, s, size, false);
+}
+
+// Binary-coded decimal. N and V are undefined in the manual: see the top.
+uint32_t bcd_flags(core &c, uint32_t res, uint32_t before, bool carry) {
+    uint16_t z = c.r.sr & flag_z;
+    c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c | flag_x);
+    if (carry) c.r.sr |= flag_c | flag_x;
+    if (~before & res & 0x80) c.r.sr |= flag_v;
+    if (res & 0x80) c.r.sr |= flag_n;
+    if ((res & 0xFF) == 0) c.r.sr |= z;
+    return res & 0xFF;
+}
+
+uint32_t abcd(core &c, uint32_t d, uint32_t s) {
+    uint32_t x = (c.r.sr & flag_x) ? 1 : 0;
+    uint32_t res = (s & 15) + (d & 15) + x;
+    uint32_t before = res;
+    if (res > 9) res += 6;
+    res += (s & 0xF0) + (d & 0xF0);
+    bool carry = res > 0x99;
+    if (carry) res -= 0xA0;
+    return bcd_flags(c, res, before, carry);
+}
+
+uint32_t sbcd(core &c, uint32_t d, uint32_t s) {
+    uint32_t x = (c.r.sr & flag_x) ? 1 : 0;
+    uint32_t res = (d & 15) - (s & 15) - x;
+    uint32_t before = res;
+    if (res > 9) res -= 6;
+    res += (d & 0xF0) - (s & 0xF0);
+    bool carry = res > 0x99;
+    if (carry) res += 0xA0;
+    return bcd_flags(c, res & 0xFF, before, carry);
+}
+
+template <bool sub> void op_bcd(core &c, uint16_t op) {
+    unsigned rx = (op >> 9) & 7, ry = op & 7;
+    if (op & 0x0008) {
+        operand s = decode_ea(c, 4, ry, 1);
+        uint32_t sv = read8(c, s.addr);
+        operand d = decode_ea(c, 4, rx, 1);
+        uint32_t dv = read8(c, d.addr);
+        write(c, d.addr, 1, sub ? sbcd(c, dv, sv) : abcd(c, dv, sv));
+    } else {
+        uint32_t v = sub ? sbcd(c, c.r.d[rx] & 0xFF, c.r.d[ry] & 0xFF) : abcd(c, c.r.d[rx] & 0xFF, c.r.d[ry] & 0xFF);
+        put(c, {operand::dreg, rx, 0}, 1, v);
+    }
+}
+
+void op_nbcd(core &c, uint16_t op) {
+    operand o = ea_of(c, op, 1);
+    put(c, o, 1, sbcd(c, 0, get(c, o, 1)));
+}
+
 void op_scc(core &c, uint16_t op) {
     operand o = ea_of(c, op, 1);
-    if (o.kind == operand::mem) read(c, o.addr, 1);   // the 68000 reads before it writes
-    put(c, o, 1, condition(c, (op >> 8) & 15) ? 0xFF : 0);
+    if (o.kind == operand::mem) read8(c, o.addr);   // the 68000 reads before it writes
+    bool t = condition(c, (op >> 8) & 15);
+    if (t && o.kind == operand::dreg) add_time(c, 2, 0);
+    put(c, o, 1, t ? 0xFF : 0);
 }
 
 void op_dbcc(core &c, uint16_t op) {
     uint32_t base = c.r.pc;
     int32_t disp = int16_t(fetch16(c));
-    if (condition(c, (op >> 8) & 15)) return;
+    if (condition(c, (op >> 8) & 15)) return;   // 12(2/0), the table's time
     uint32_t &d = c.r.d[op & 7];
     uint16_t count = uint16_t(d - 1);
     d = (d & 0xFFFF0000) | count;
     if (count != 0xFFFF) {
         uint32_t target = base + uint32_t(disp);
-        if (target & 1) throw fault{vec_address_error, target};
+        if (target & 1) bus_fault(vec_address_error, target, 2, access::branch);
         c.r.pc = target;
+        add_time(c, -2, 0);   // 10(2/0)
+    } else {
+        add_time(c, 2, 1);    // 14(3/0)
     }
 }
 
 void op_bcc(core &c, uint16_t op) {
     uint32_t base = c.r.pc;
     int32_t disp = int8_t(op);
-    if (disp == 0) disp = int16_t(fetch16(c));
+    bool word = disp == 0;
+    if (word) disp = int16_t(fetch16(c));
     unsigned cc = (op >> 8) & 15;
     bool bsr = cc == 1;
-    if (!bsr && !condition(c, cc)) return;
+    if (!bsr && !condition(c, cc)) return;   // the table has the untaken time
     uint32_t target = base + uint32_t(disp);
-    if (target & 1) throw fault{vec_address_error, target};
+    if (target & 1) bus_fault(vec_address_error, target, 2, access::branch);
     if (bsr) {
         c.r.a[7] -= 4;
         write(c, c.r.a[7], 4, c.r.pc);
+    } else if (cc != 0) {
+        if (word) add_time(c, -2, 0);   // taken 10(2/0), untaken 12(2/0)
+        else add_time(c, 2, 1);         // taken 10(2/0), untaken 8(1/0)
     }
     c.r.pc = target;
 }
@@ -376,6 +750,13 @@ void op_tst(core &c, uint16_t op) {
     flags_logic(c, get(c, ea_of(c, op, size), size), size);
 }
 
+void op_tas(core &c, uint16_t op) {
+    operand o = ea_of(c, op, 1);
+    uint32_t v = get(c, o, 1);
+    flags_logic(c, v, 1);
+    put(c, o, 1, v | 0x80);
+}
+
 void op_ext(core &c, uint16_t op) {
     uint32_t &d = c.r.d[op & 7];
     if (op & 0x0040) {
@@ -401,8 +782,10 @@ void op_pea(core &c, uint16_t op) {
     write(c, c.r.a[7], 4, a);
 }
 
-void jump_to(core &c, uint32_t target) {
-    if (target & 1) throw fault{vec_address_error, target};
+// A jump to an odd address faults on the fetch there, before anything
+// runs at the target: the fault is the jump's.
+inline void jump_to(core &c, uint32_t target) {
+    if (target & 1) bus_fault(vec_address_error, target & address_mask, 2, access::fetch);
     c.r.pc = target;
 }
 
@@ -410,15 +793,23 @@ void op_jmp(core &c, uint16_t op) { jump_to(c, ea_of(c, op, 4).addr); }
 
 void op_jsr(core &c, uint16_t op) {
     uint32_t target = ea_of(c, op, 4).addr;
-    if (target & 1) throw fault{vec_address_error, target};
+    if (target & 1) bus_fault(vec_address_error, target & address_mask, 2, access::fetch);
     c.r.a[7] -= 4;
     write(c, c.r.a[7], 4, c.r.pc);
     c.r.pc = target;
 }
 
 void op_rts(core &c, uint16_t) {
-    uint32_t target = read(c, c.r.a[7], 4);
+    uint32_t target = read32(c, c.r.a[7]);
     c.r.a[7] += 4;
+    jump_to(c, target);
+}
+
+void op_rtr(core &c, uint16_t) {
+    uint32_t ccr = read16(c, c.r.a[7]);
+    uint32_t target = read32(c, c.r.a[7] + 2);
+    c.r.a[7] += 6;
+    c.r.sr = uint16_t((c.r.sr & 0xFF00) | (ccr & 0x1F));
     jump_to(c, target);
 }
 
@@ -435,7 +826,7 @@ void op_link(core &c, uint16_t op) {
 
 void op_unlk(core &c, uint16_t op) {
     unsigned r = op & 7;
-    uint32_t v = read(c, c.r.a[r], 4);
+    uint32_t v = read32(c, c.r.a[r]);
     c.r.a[7] = c.r.a[r] + 4;
     c.r.a[r] = v;
 }
@@ -449,18 +840,66 @@ void op_exg(core &c, uint16_t op) {
     }
 }
 
+// MULU: 38 + 2 per one bit of the source; MULS: 38 + 2 per change between
+// neighbouring bits of the source with a 0 appended below it.
 void op_mul(core &c, uint16_t op) {
     uint32_t s = get(c, ea_of(c, op, 2), 2);
     uint32_t &d = c.r.d[(op >> 9) & 7];
-    uint32_t res = (op & 0x0100) ? uint32_t(int32_t(int16_t(d)) * int32_t(int16_t(s))) : (d & 0xFFFF) * s;
+    bool is_signed = op & 0x0100;
+    uint32_t res = is_signed ? uint32_t(int32_t(int16_t(d)) * int32_t(int16_t(s))) : (d & 0xFFFF) * s;
+    int ones = is_signed ? __builtin_popcount((s ^ (s << 1)) & 0xFFFF) : __builtin_popcount(s);
+    add_time(c, 2 * ones, 0);
     d = res;
     flags_logic(c, res, 4);
+}
+
+// DIVU's time: the 68000 divides bit by bit, and each quotient bit costs
+// according to the partial remainder (overflow found early: 10 cycles).
+int divu_cycles(uint32_t dividend, uint16_t divisor) {
+    if ((dividend >> 16) >= divisor) return 10;
+    int mcycles = 38;
+    uint32_t hdivisor = uint32_t(divisor) << 16;
+    for (int i = 0; i < 15; ++i) {
+        uint32_t before = dividend;
+        dividend <<= 1;
+        if (int32_t(before) < 0) {
+            dividend -= hdivisor;
+        } else {
+            mcycles += 2;
+            if (dividend >= hdivisor) {
+                dividend -= hdivisor;
+                mcycles--;
+            }
+        }
+    }
+    return mcycles * 2;
+}
+
+// DIVS's time: from the signs and the bits of the absolute quotient.
+int divs_cycles(int32_t dividend, int16_t divisor) {
+    int mcycles = 6;
+    if (dividend < 0) mcycles++;
+    uint32_t adividend = dividend < 0 ? 0u - uint32_t(dividend) : uint32_t(dividend);
+    uint32_t adivisor = divisor < 0 ? uint32_t(-int32_t(divisor)) : uint32_t(divisor);
+    if ((adividend >> 16) >= adivisor) return (mcycles + 2) * 2;
+    uint32_t aquot = adividend / adivisor;
+    mcycles += 55;
+    if (divisor >= 0) {
+        if (dividend >= 0) mcycles--;
+        else mcycles++;
+    }
+    for (int i = 0; i < 15; ++i) {
+        if (int16_t(aquot) >= 0) mcycles++;
+        aquot <<= 1;
+    }
+    return mcycles * 2;
 }
 
 void op_div(core &c, uint16_t op) {
     uint32_t s = get(c, ea_of(c, op, 2), 2);
     uint32_t &d = c.r.d[(op >> 9) & 7];
-    if (s == 0) throw fault{vec_zero_divide, 0};
+    if (s == 0) raise(c, vec_zero_divide, 38, 7);   // 38(4/3) after the operand
+    add_time(c, (op & 0x0100) ? divs_cycles(int32_t(d), int16_t(s)) : divu_cycles(d, uint16_t(s)), 1);
     c.r.sr &= ~flag_c;
     if (op & 0x0100) {
         int64_t q = int64_t(int32_t(d)) / int16_t(s), r = int64_t(int32_t(d)) % int16_t(s);
@@ -468,6 +907,7 @@ void op_div(core &c, uint16_t op) {
             c.r.sr |= flag_v;
             return;
         }
+        c.r.sr &= ~flag_v;
         d = uint32_t(r & 0xFFFF) << 16 | uint32_t(q & 0xFFFF);
         flags_logic(c, uint32_t(q), 2);
     } else {
@@ -481,11 +921,151 @@ void op_div(core &c, uint16_t op) {
     }
 }
 
-void op_trap(core &, uint16_t op) { throw fault{vec_trap0 + (op & 15), 0}; }
-void op_illegal(core &, uint16_t) { throw fault{vec_illegal, 0}; }
-void op_line_a(core &, uint16_t) { throw fault{vec_line_a, 0}; }
-void op_line_f(core &, uint16_t) { throw fault{vec_line_f, 0}; }
-void op_unimplemented(core &, uint16_t) { throw fault{vec_unimplemented, 0}; }
+void op_chk(core &c, uint16_t op) {
+    int16_t bound = int16_t(get(c, ea_of(c, op, 2), 2));
+    int16_t v = int16_t(c.r.d[(op >> 9) & 7]);
+    c.r.sr &= ~(flag_z | flag_v | flag_c);
+    if (v == 0) c.r.sr |= flag_z;
+    if (v < 0) {
+        c.r.sr |= flag_n;
+        raise(c, vec_chk, 30, 6);   // 40(4/3) with the trap, 10(1/0) without
+    }
+    if (v > bound) {
+        c.r.sr &= ~flag_n;
+        raise(c, vec_chk, 30, 6);
+    }
+}
+
+void op_trapv(core &c, uint16_t) {
+    if (c.r.sr & flag_v) raise(c, vec_trapv, 30, 6);   // 34(4/3) with the trap, 4(1/0) without
+}
+
+void op_move_from_sr(core &c, uint16_t op) {
+    operand o = ea_of(c, op, 2);
+    if (o.kind == operand::mem) read16(c, o.addr);   // the 68000 reads before it writes
+    put(c, o, 2, c.r.sr);
+}
+
+void op_move_to_ccr(core &c, uint16_t op) {
+    uint32_t v = get(c, ea_of(c, op, 2), 2);
+    c.r.sr = uint16_t((c.r.sr & 0xFF00) | (v & 0x1F));
+}
+
+// Bit operations: on a data register the bit number counts modulo 32, on
+// memory (a byte) modulo 8. kind: 0 BTST, 1 BCHG, 2 BCLR, 3 BSET.
+template <bool immediate> void op_bit(core &c, uint16_t op) {
+    unsigned kind = (op >> 6) & 3;
+    uint32_t number = immediate ? fetch16(c) & 0xFF : c.r.d[(op >> 9) & 7];
+    bool reg = ((op >> 3) & 7) == 0;
+    uint32_t size = reg ? 4 : 1;
+    number &= reg ? 31 : 7;
+    operand o = ea_of(c, op, size);
+    uint32_t v = get(c, o, size);
+    uint32_t bit = 1u << number;
+    c.r.sr = uint16_t((c.r.sr & ~flag_z) | ((v & bit) ? 0 : flag_z));
+    if (kind == 0) return;
+    if (reg && number < 16) add_time(c, -2, 0);   // the table has the time for bits 16 to 31
+    v = kind == 1 ? v ^ bit : kind == 2 ? v & ~bit : v | bit;
+    put(c, o, size, v);
+}
+
+// MOVEP: a word or long to or from every other byte.
+void op_movep(core &c, uint16_t op) {
+    uint32_t addr = c.r.a[op & 7] + uint32_t(int16_t(fetch16(c)));
+    uint32_t &d = c.r.d[(op >> 9) & 7];
+    unsigned n = (op & 0x0040) ? 4 : 2;
+    if (op & 0x0080) {
+        for (unsigned i = 0; i < n; ++i) write(c, addr + 2 * i, 1, d >> (8 * (n - 1 - i)));
+    } else {
+        uint32_t v = 0;
+        for (unsigned i = 0; i < n; ++i) v = v << 8 | read8(c, addr + 2 * i);
+        d = n == 4 ? v : (d & 0xFFFF0000) | v;
+    }
+}
+
+// MOVEM. Registers to memory with -(An) go from A7 down to D0 (the mask
+// reversed) and store An's value from before the instruction; memory to
+// registers sign-extends words, and with (An)+ leaves An at the end.
+void op_movem(core &c, uint16_t op) {
+    uint32_t mask = fetch16(c);
+    uint32_t size = (op & 0x0040) ? 4 : 2;
+    unsigned mode = (op >> 3) & 7, reg = op & 7;
+    int n = __builtin_popcount(mask);
+    add_time(c, n * int(size == 4 ? 8 : 4), n * int(size / 2));
+    if (op & 0x0400) {   // memory to registers
+        uint32_t addr = mode == 3 ? c.r.a[reg] : decode_ea(c, mode, reg, size).addr;
+        for (unsigned i = 0; i < 16; ++i) {
+            if (!(mask >> i & 1)) continue;
+            uint32_t v = uint32_t(sign_extend(read(c, addr, size), size));
+            if (i < 8) c.r.d[i] = v;
+            else c.r.a[i - 8] = v;
+            addr += size;
+        }
+        if (mode == 3) c.r.a[reg] = addr;
+    } else if (mode == 4) {
+        uint32_t addr = c.r.a[reg];
+        uint32_t start = addr;
+        for (unsigned i = 0; i < 16; ++i) {
+            if (!(mask >> i & 1)) continue;
+            unsigned r = 15 - i;
+            uint32_t v = r < 8 ? c.r.d[r] : r - 8 == reg ? start : c.r.a[r - 8];
+            addr -= size;
+            write(c, addr, size, v);
+        }
+        c.r.a[reg] = addr;
+    } else {
+        uint32_t addr = decode_ea(c, mode, reg, size).addr;
+        for (unsigned i = 0; i < 16; ++i) {
+            if (!(mask >> i & 1)) continue;
+            write(c, addr, size, i < 8 ? c.r.d[i] : c.r.a[i - 8]);
+            addr += size;
+        }
+    }
+}
+
+void op_trap(core &c, uint16_t op) {
+    c.event = vec_trap0 + (op & 15);
+    c.left = 0;
+}
+void op_illegal(core &c, uint16_t) { raise(c, vec_illegal, 0, 7); }
+void op_privileged(core &c, uint16_t) { raise(c, vec_privilege, 0, 7); }
+void op_line_a(core &c, uint16_t) { raise(c, vec_line_a, 0, 7); }
+void op_line_f(core &c, uint16_t) { raise(c, vec_line_f, 0, 7); }
+
+// ASL, ASR, LSL, LSR by 1 to 63 without a loop: the last bit out is C and
+// X; ASL sets V when the bits shifted through the sign were not all equal.
+uint32_t shift_arith(core &c, uint32_t v, uint32_t size, bool arith, bool left, unsigned count) {
+    uint32_t m = mask_of(size), msb = msb_of(size);
+    unsigned bits = 8 * size;
+    uint64_t wide = v;
+    uint32_t res;
+    bool carry, over = false;
+    if (left) {
+        carry = count <= bits && ((wide >> (bits - count)) & 1);
+        res = count < bits ? uint32_t(wide << count) & m : 0;
+        if (arith) {
+            if (count >= bits) {
+                over = v != 0;
+            } else {
+                uint64_t top = wide >> (bits - count - 1);   // the count + 1 bits that pass the sign
+                over = top != 0 && top != (uint64_t(1) << (count + 1)) - 1;
+            }
+        }
+    } else if (arith) {
+        int64_t s = sign_extend(v, size);
+        carry = ((s >> std::min(count - 1, 63u)) & 1) != 0;
+        res = uint32_t(s >> std::min(count, 63u)) & m;
+    } else {
+        carry = count <= bits && ((wide >> (count - 1)) & 1);
+        res = count < bits ? uint32_t(wide >> count) : 0;
+    }
+    c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c | flag_x);
+    if (carry) c.r.sr |= flag_c | flag_x;
+    if (over) c.r.sr |= flag_v;
+    if (res & msb) c.r.sr |= flag_n;
+    if (res == 0) c.r.sr |= flag_z;
+    return res;
+}
 
 // Shifts and rotates of a value of size bytes by count (0 to 63): the
 // result, with the flags as the 68000 sets them. kind: 0 AS, 1 LS, 2 ROX,
@@ -493,6 +1073,7 @@ void op_unimplemented(core &, uint16_t) { throw fault{vec_unimplemented, 0}; }
 uint32_t shift(core &c, uint32_t v, uint32_t size, unsigned kind, bool left, unsigned count) {
     uint32_t m = mask_of(size), msb = msb_of(size);
     v &= m;
+    if (kind < 2 && count != 0) return shift_arith(c, v, size, kind == 0, left, count);
     bool x = c.r.sr & flag_x, carry = false, over = false;
     for (unsigned i = 0; i < count; ++i) {
         bool out = left ? (v & msb) : (v & 1);
@@ -528,6 +1109,7 @@ void op_shift_register(core &c, uint16_t op) {
     unsigned count = (op >> 9) & 7;
     if (op & 0x0020) count = c.r.d[count] & 63;
     else if (count == 0) count = 8;
+    add_time(c, 2 * int(count), 0);
     unsigned r = op & 7;
     uint32_t v = shift(c, c.r.d[r], size, (op >> 3) & 3, op & 0x0100, count);
     put(c, {operand::dreg, r, 0}, size, v);
@@ -540,157 +1122,473 @@ void op_shift_memory(core &c, uint16_t op) {
 
 // ------------------------------------------------------------ the table
 
-struct encoding {
-    uint16_t mask, value;
-    handler run;
-    bool (*valid)(uint16_t);   // nullptr: every opcode matching mask/value
+// Time of an instruction from the 68000 tables: clock cycles, and bus
+// accesses (reads and writes) of which the byte-wide ones are counted as
+// they happen.
+struct timing {
+    int cycles = 0, bus = 0;
 };
 
-bool any_source(uint16_t op, uint32_t size) {
-    // An as a source only for word and long operations.
-    return ea_allowed(op, size == 1 ? m_data : m_all);
+timing operator+(timing a, timing b) { return {a.cycles + b.cycles, a.bus + b.bus}; }
+
+// Effective address calculation time, by mode index, for byte or word and
+// for long operands.
+constexpr timing ea_word[12] = {{0, 0}, {0, 0}, {4, 1}, {4, 1}, {6, 1}, {8, 2},
+                                {10, 2}, {8, 2}, {12, 3}, {8, 2}, {10, 2}, {4, 1}};
+constexpr timing ea_long[12] = {{0, 0}, {0, 0}, {8, 2}, {8, 2}, {10, 2}, {12, 3},
+                                {14, 3}, {12, 3}, {16, 4}, {12, 3}, {14, 3}, {8, 2}};
+// MOVE's destination part, by mode index.
+constexpr timing move_dest_word[9] = {{0, 0}, {0, 0}, {4, 1}, {4, 1}, {4, 1}, {8, 2}, {10, 2}, {8, 2}, {12, 3}};
+constexpr timing move_dest_long[9] = {{0, 0}, {0, 0}, {8, 2}, {8, 2}, {8, 2}, {12, 3}, {14, 3}, {12, 3}, {16, 4}};
+// JMP, JSR, LEA, PEA and the fixed part of MOVEM, by control mode index
+// ((An), d16(An), d8(An,Xn), abs.w, abs.l, d16(PC), d8(PC,Xn)); MOVEM's
+// (An)+ and -(An) take the (An) time.
+constexpr int control_slot[12] = {-1, -1, 0, 0, 0, 1, 2, 3, 4, 5, 6, -1};
+constexpr timing jmp_time[7] = {{8, 2}, {10, 2}, {14, 3}, {10, 2}, {12, 3}, {10, 2}, {14, 3}};
+constexpr timing jsr_time[7] = {{16, 4}, {18, 4}, {22, 4}, {18, 4}, {20, 5}, {18, 4}, {22, 4}};
+constexpr timing lea_time[7] = {{4, 1}, {8, 2}, {12, 2}, {8, 2}, {12, 3}, {8, 2}, {12, 2}};
+constexpr timing pea_time[7] = {{12, 3}, {16, 4}, {20, 4}, {16, 4}, {20, 5}, {16, 4}, {20, 4}};
+constexpr timing movem_in_time[7] = {{12, 3}, {16, 4}, {18, 4}, {16, 4}, {20, 5}, {16, 4}, {18, 4}};
+constexpr timing movem_out_time[7] = {{8, 2}, {12, 3}, {14, 3}, {12, 3}, {16, 4}, {0, 0}, {0, 0}};
+
+timing ea_time(uint16_t op, uint32_t size) {
+    int i = ea_index(op);
+    return i < 0 ? timing{} : size == 4 ? ea_long[i] : ea_word[i];
 }
 
-bool v_move(uint16_t op) {
+// Dn, An or #imm as the operand.
+bool register_or_immediate(uint16_t op) {
+    int i = ea_index(op);
+    return i == 0 || i == 1 || i == 11;
+}
+
+struct decoded {
+    handler run = op_illegal;
+    timing time{34, 0};   // illegal: 34(4/3), the accesses added when it raises
+    bool legal = false;
+};
+
+decoded legal(handler run, timing time) { return {run, time, true}; }
+
+decoded privileged() { return {op_privileged, {34, 0}, true}; }
+
+// The standard operations between an operand and a data register.
+decoded decode_alu_to_reg(uint16_t op, int kind, bool cmp) {
+    uint32_t size = size_field(op);
+    int si = ea_index(op);
+    if (si < 0) return {};
+    handler run = alu_handlers[kind][size_slot(size)][si];
+    timing t = size == 4 ? timing{6, 1} : timing{4, 1};
+    if (size == 4 && !cmp && register_or_immediate(op)) t = {8, 1};
+    return legal(run, t + ea_time(op, size));
+}
+
+decoded decode_alu_to_ea(uint16_t op, handler run, int kind) {
+    uint32_t size = size_field(op);
+    run = from_grid(to_ea_grids[kind], op, run);
+    if (((op >> 3) & 7) == 0) return legal(run, size == 4 ? timing{8, 1} : timing{4, 1});   // EOR Dn,Dn
+    return legal(run, (size == 4 ? timing{12, 3} : timing{8, 2}) + ea_time(op, size));
+}
+
+decoded decode_address(uint16_t op, handler run, bool cmp) {
+    uint32_t size = (op & 0x0100) ? 4 : 2;
+    timing t = cmp ? timing{6, 1} : size == 2 ? timing{8, 1} : register_or_immediate(op) ? timing{8, 1} : timing{6, 1};
+    return legal(run, t + ea_time(op, size));
+}
+
+decoded decode_immediate(uint16_t op, handler run, unsigned which) {
+    // which: 0 ORI, 1 ANDI, 2 SUBI, 3 ADDI, 5 EORI, 6 CMPI
+    static constexpr int grid_of[7] = {3, 2, 1, 0, -1, 4, 5};
+    run = from_grid(immediate_grids[grid_of[which]], op, run);
+    uint32_t size = size_field(op);
+    bool to_reg = ((op >> 3) & 7) == 0;
+    timing t;
+    if (which == 6) t = size == 4 ? (to_reg ? timing{14, 3} : timing{12, 3}) : timing{8, 2};
+    else if (size == 4) t = to_reg ? timing{which == 1 ? 14 : 16, 3} : timing{20, 5};
+    else t = to_reg ? timing{8, 2} : timing{12, 3};
+    return legal(run, t + (to_reg ? timing{} : ea_time(op, size)));
+}
+
+// Read-modify-write operations on one operand (CLR, NEG, NEGX, NOT).
+decoded decode_single(uint16_t op, handler run) {
+    uint32_t size = size_field(op);
+    if (((op >> 3) & 7) == 0) return legal(run, size == 4 ? timing{6, 1} : timing{4, 1});
+    return legal(run, (size == 4 ? timing{12, 3} : timing{8, 2}) + ea_time(op, size));
+}
+
+decoded decode_group0(uint16_t op) {
+    unsigned mode = (op >> 3) & 7;
+    if (op & 0x0100) {
+        if (mode == 1) return legal(chained<op_movep>, (op & 0x0040) ? timing{24, 6} : timing{16, 4});
+        unsigned kind = (op >> 6) & 3;
+        if (!ea_allowed(op, kind == 0 ? m_data : m_data_alt)) return {};
+        static constexpr timing on_reg[4] = {{6, 1}, {8, 1}, {10, 1}, {8, 1}};
+        if (mode == 0) return legal(chained<op_bit<false>>, on_reg[kind]);
+        return legal(chained<op_bit<false>>, (kind == 0 ? timing{4, 1} : timing{8, 2}) + ea_time(op, 1));
+    }
+    unsigned which = (op >> 9) & 7, size = (op >> 6) & 3;
+    if (which == 4) {   // bit operations with an immediate bit number
+        unsigned kind = size;
+        if (!ea_allowed(op, kind == 0 ? m_data & ~(1u << 11) : m_data_alt)) return {};
+        static constexpr timing on_reg[4] = {{10, 2}, {12, 2}, {14, 2}, {12, 2}};
+        if (mode == 0) return legal(chained<op_bit<true>>, on_reg[kind]);
+        return legal(chained<op_bit<true>>, (kind == 0 ? timing{8, 2} : timing{12, 3}) + ea_time(op, 1));
+    }
+    if ((op & 0x00FF) == 0x003C && (which == 0 || which == 1 || which == 5)) {   // to CCR
+        handler h = which == 0   ? chained<op_alu_ccr<alu::or_>>
+                    : which == 1 ? chained<op_alu_ccr<alu::and_>>
+                                 : chained<op_alu_ccr<alu::eor>>;
+        return legal(h, {20, 3});
+    }
+    if ((op & 0x00FF) == 0x007C && (which == 0 || which == 1 || which == 5)) return privileged();   // to SR
+    if (size == 3 || !ea_allowed(op, m_data_alt)) return {};
+    switch (which) {
+    case 0: return decode_immediate(op, chained<op_alu_immediate<alu::or_>>, which);
+    case 1: return decode_immediate(op, chained<op_alu_immediate<alu::and_>>, which);
+    case 2: return decode_immediate(op, chained<op_alu_immediate<alu::sub>>, which);
+    case 3: return decode_immediate(op, chained<op_alu_immediate<alu::add>>, which);
+    case 5: return decode_immediate(op, chained<op_alu_immediate<alu::eor>>, which);
+    case 6: return decode_immediate(op, chained<op_alu_immediate<alu::cmp>>, which);
+    default: return {};
+    }
+}
+
+decoded decode_move(uint16_t op) {
     static constexpr uint32_t sizes[4] = {0, 1, 4, 2};
     uint32_t size = sizes[op >> 12];
     unsigned dmode = (op >> 6) & 7, dreg = (op >> 9) & 7;
     int di = mode_index(dmode, dreg);
-    return dmode != 1 && di >= 0 && (m_data_alt >> di & 1) && any_source(op, size);
+    if (!ea_allowed(op, size == 1 ? m_data : m_all)) return {};
+    timing src = timing{4, 1} + ea_time(op, size);
+    if (dmode == 1) return size == 1 ? decoded{} : legal(chained<op_movea>, src);
+    if (di < 0 || !(m_data_alt >> di & 1)) return {};
+    int si = ea_index(op);
+    if (si < 0) return {};
+    handler h = move_handlers[size_slot(size)][si][di];
+    return legal(h, src + (size == 4 ? move_dest_long[di] : move_dest_word[di]));
 }
-bool v_movea(uint16_t op) { return ((op >> 12) == 2 || (op >> 12) == 3) && ea_allowed(op, m_all); }
-bool v_to_reg(uint16_t op) { return any_source(op, size_field(op)); }
-bool v_to_reg_data(uint16_t op) { return ea_allowed(op, m_data); }
-bool v_mem_alt(uint16_t op) { return ea_allowed(op, m_mem_alt); }
-bool v_data_alt(uint16_t op) { return ea_allowed(op, m_data_alt); }
-bool v_all(uint16_t op) { return ea_allowed(op, m_all); }
-bool v_data(uint16_t op) { return ea_allowed(op, m_data); }
-bool v_control(uint16_t op) { return ea_allowed(op, m_control); }
-bool v_addq(uint16_t op) {
-    return ea_allowed(op, m_alterable) && !(((op >> 3) & 7) == 1 && size_field(op) == 1);
+
+decoded decode_group4(uint16_t op) {
+    unsigned mode = (op >> 3) & 7, size = (op >> 6) & 3;
+    int ci = control_slot[ea_index(op) < 0 ? 11 : ea_index(op)];
+    if (op & 0x0100) {
+        if (size == 2 && ea_allowed(op, m_data)) return legal(chained<op_chk>, timing{10, 1} + ea_time(op, 2));
+        if (size == 3 && ea_allowed(op, m_control)) return legal(chained<op_lea>, lea_time[ci]);
+        return {};
+    }
+    switch ((op >> 8) & 15) {
+    case 0x0:
+        if (size == 3) {
+            if (!ea_allowed(op, m_data_alt)) return {};
+            return legal(chained<op_move_from_sr>, mode == 0 ? timing{6, 1} : timing{8, 2} + ea_time(op, 2));
+        }
+        return ea_allowed(op, m_data_alt) ? decode_single(op, chained<op_negx>) : decoded{};
+    case 0x2:
+        return size != 3 && ea_allowed(op, m_data_alt) ? decode_single(op, from_grid(clr_grid, op, chained<op_clr>)) : decoded{};
+    case 0x4:
+        if (size == 3) return ea_allowed(op, m_data) ? legal(chained<op_move_to_ccr>, timing{12, 2} + ea_time(op, 2)) : decoded{};
+        return ea_allowed(op, m_data_alt) ? decode_single(op, chained<op_neg>) : decoded{};
+    case 0x6:
+        if (size == 3) return ea_allowed(op, m_data) ? privileged() : decoded{};
+        return ea_allowed(op, m_data_alt) ? decode_single(op, chained<op_not>) : decoded{};
+    case 0x8:
+        if (size == 0) {
+            if (!ea_allowed(op, m_data_alt)) return {};
+            return legal(chained<op_nbcd>, mode == 0 ? timing{6, 1} : timing{8, 2} + ea_time(op, 1));
+        }
+        if (mode == 0) return legal(size == 1 ? chained<op_swap> : chained<op_ext>, {4, 1});
+        if (size == 1) return ea_allowed(op, m_control) ? legal(chained<op_pea>, pea_time[ci]) : decoded{};
+        if (!ea_allowed(op, m_control_alt | 1u << 4)) return {};
+        return legal(chained<op_movem>, movem_out_time[ci]);
+    case 0xA:
+        if (op == 0x4AFC) return {op_illegal, {34, 0}, true};
+        if (!ea_allowed(op, m_data_alt)) return {};
+        if (size == 3) return legal(chained<op_tas>, mode == 0 ? timing{4, 1} : timing{10, 2} + ea_time(op, 1));
+        return legal(from_grid(tst_grid, op, chained<op_tst>), timing{4, 1} + ea_time(op, size_field(op)));
+    case 0xC:
+        if (size < 2 || !ea_allowed(op, m_control | 1u << 3)) return {};
+        return legal(chained<op_movem>, movem_in_time[ci]);
+    case 0xE:
+        if (size == 3) return ea_allowed(op, m_control) ? legal(chained<op_jmp>, jmp_time[ci]) : decoded{};
+        if (size == 2) return ea_allowed(op, m_control) ? legal(chained<op_jsr>, jsr_time[ci]) : decoded{};
+        if (size == 0) return {};
+        if ((op & 0xFFF0) == 0x4E40) return legal(chained<op_trap>, {34, 7});
+        if ((op & 0xFFF8) == 0x4E50) return legal(chained<op_link>, {16, 4});
+        if ((op & 0xFFF8) == 0x4E58) return legal(chained<op_unlk>, {12, 3});
+        if ((op & 0xFFF0) == 0x4E60) return privileged();   // MOVE USP
+        switch (op) {
+        case 0x4E70: case 0x4E72: case 0x4E73: return privileged();   // RESET, STOP, RTE
+        case 0x4E71: return legal(chained<op_nop>, {4, 1});
+        case 0x4E75: return legal(chained<op_rts>, {16, 4});
+        case 0x4E76: return legal(chained<op_trapv>, {4, 1});
+        case 0x4E77: return legal(chained<op_rtr>, {20, 5});
+        default: return {};
+        }
+    default:
+        return {};
+    }
 }
-bool v_scc(uint16_t op) { return ((op >> 3) & 7) != 1 && ea_allowed(op, m_data_alt); }
 
-constexpr encoding encodings[] = {
-    {0xFFFF, 0x4AFC, op_illegal, nullptr},
-    {0xF000, 0xA000, op_line_a, nullptr},
-    {0xF000, 0xF000, op_line_f, nullptr},
-    {0xC1C0, 0x0040, op_movea, v_movea},   // MOVEA.W/.L (size 11 or 10, destination mode 1)
-    {0xC000, 0x0000, op_move, v_move},     // size 00 is no move: v_move refuses it
-    {0xF100, 0x7000, op_moveq, nullptr},
-    // ADD, SUB, CMP, AND, OR (to a register), ADDA, SUBA, CMPA
-    {0xF1C0, 0xD000, op_alu_to_reg<alu::add>, v_to_reg}, {0xF1C0, 0xD040, op_alu_to_reg<alu::add>, v_to_reg},
-    {0xF1C0, 0xD080, op_alu_to_reg<alu::add>, v_to_reg},
-    {0xF1C0, 0x9000, op_alu_to_reg<alu::sub>, v_to_reg}, {0xF1C0, 0x9040, op_alu_to_reg<alu::sub>, v_to_reg},
-    {0xF1C0, 0x9080, op_alu_to_reg<alu::sub>, v_to_reg},
-    {0xF1C0, 0xB000, op_alu_to_reg<alu::cmp>, v_to_reg}, {0xF1C0, 0xB040, op_alu_to_reg<alu::cmp>, v_to_reg},
-    {0xF1C0, 0xB080, op_alu_to_reg<alu::cmp>, v_to_reg},
-    {0xF1C0, 0xC000, op_alu_to_reg<alu::and_>, v_to_reg_data}, {0xF1C0, 0xC040, op_alu_to_reg<alu::and_>, v_to_reg_data},
-    {0xF1C0, 0xC080, op_alu_to_reg<alu::and_>, v_to_reg_data},
-    {0xF1C0, 0x8000, op_alu_to_reg<alu::or_>, v_to_reg_data}, {0xF1C0, 0x8040, op_alu_to_reg<alu::or_>, v_to_reg_data},
-    {0xF1C0, 0x8080, op_alu_to_reg<alu::or_>, v_to_reg_data},
-    {0xF0C0, 0xD0C0, op_alu_address<alu::add>, v_all},
-    {0xF0C0, 0x90C0, op_alu_address<alu::sub>, v_all},
-    {0xF0C0, 0xB0C0, op_alu_address<alu::cmp>, v_all},
-    // ADD, SUB, AND, OR, EOR from a register to memory (EOR also to Dn)
-    {0xF1C0, 0xD100, op_alu_to_ea<alu::add>, v_mem_alt}, {0xF1C0, 0xD140, op_alu_to_ea<alu::add>, v_mem_alt},
-    {0xF1C0, 0xD180, op_alu_to_ea<alu::add>, v_mem_alt},
-    {0xF1C0, 0x9100, op_alu_to_ea<alu::sub>, v_mem_alt}, {0xF1C0, 0x9140, op_alu_to_ea<alu::sub>, v_mem_alt},
-    {0xF1C0, 0x9180, op_alu_to_ea<alu::sub>, v_mem_alt},
-    {0xF1C0, 0xC100, op_alu_to_ea<alu::and_>, v_mem_alt}, {0xF1C0, 0xC140, op_alu_to_ea<alu::and_>, v_mem_alt},
-    {0xF1C0, 0xC180, op_alu_to_ea<alu::and_>, v_mem_alt},
-    {0xF1C0, 0x8100, op_alu_to_ea<alu::or_>, v_mem_alt}, {0xF1C0, 0x8140, op_alu_to_ea<alu::or_>, v_mem_alt},
-    {0xF1C0, 0x8180, op_alu_to_ea<alu::or_>, v_mem_alt},
-    {0xF1C0, 0xB100, op_alu_to_ea<alu::eor>, v_data_alt}, {0xF1C0, 0xB140, op_alu_to_ea<alu::eor>, v_data_alt},
-    {0xF1C0, 0xB180, op_alu_to_ea<alu::eor>, v_data_alt},
-    // immediate forms (not to CCR or SR)
-    {0xFF00, 0x0000, op_alu_immediate<alu::or_>, v_data_alt},
-    {0xFF00, 0x0200, op_alu_immediate<alu::and_>, v_data_alt},
-    {0xFF00, 0x0400, op_alu_immediate<alu::sub>, v_data_alt},
-    {0xFF00, 0x0600, op_alu_immediate<alu::add>, v_data_alt},
-    {0xFF00, 0x0A00, op_alu_immediate<alu::eor>, v_data_alt},
-    {0xFF00, 0x0C00, op_alu_immediate<alu::cmp>, v_data_alt},
-    {0xF0F8, 0x50C8, op_dbcc, nullptr},
-    {0xF0C0, 0x50C0, op_scc, v_scc},
-    {0xF000, 0x5000, op_addq_subq, v_addq},   // size 11 is Scc/DBcc, matched above
-    {0xF000, 0x6000, op_bcc, nullptr},
-    {0xFF00, 0x4200, op_clr, v_data_alt}, {0xFF00, 0x4400, op_neg, v_data_alt},
-    {0xFF00, 0x4600, op_not, v_data_alt}, {0xFF00, 0x4A00, op_tst, v_data_alt},
-    {0xFFB8, 0x4880, op_ext, nullptr},
-    {0xFFF8, 0x4840, op_swap, nullptr},
-    {0xFFC0, 0x4840, op_pea, v_control},
-    {0xF1C0, 0x41C0, op_lea, v_control},
-    {0xFFC0, 0x4EC0, op_jmp, v_control},
-    {0xFFC0, 0x4E80, op_jsr, v_control},
-    {0xFFFF, 0x4E75, op_rts, nullptr},
-    {0xFFFF, 0x4E71, op_nop, nullptr},
-    {0xFFF8, 0x4E50, op_link, nullptr},
-    {0xFFF8, 0x4E58, op_unlk, nullptr},
-    {0xFFF0, 0x4E40, op_trap, nullptr},
-    {0xF1F8, 0xC140, op_exg, nullptr}, {0xF1F8, 0xC148, op_exg, nullptr}, {0xF1F8, 0xC188, op_exg, nullptr},
-    {0xF0C0, 0xC0C0, op_mul, v_data},
-    {0xF0C0, 0x80C0, op_div, v_data},
-    {0xF8C0, 0xE0C0, op_shift_memory, v_mem_alt},
-    {0xF000, 0xE000, op_shift_register, nullptr},   // size 11 is a memory shift, matched above
-};
+decoded decode_group5(uint16_t op) {
+    unsigned mode = (op >> 3) & 7;
+    uint32_t size = size_field(op);
+    if (((op >> 6) & 3) == 3) {
+        if (mode == 1) return legal(chained<op_dbcc>, {12, 2});
+        if (!ea_allowed(op, m_data_alt)) return {};
+        return legal(chained<op_scc>, mode == 0 ? timing{4, 1} : timing{8, 2} + ea_time(op, 1));
+    }
+    if (!ea_allowed(op, m_alterable) || (mode == 1 && size == 1)) return {};
+    handler addq = from_grid(addq_subq_grid, op, chained<op_addq_subq>);
+    if (mode == 0) return legal(addq, size == 4 ? timing{8, 1} : timing{4, 1});
+    if (mode == 1) return legal(addq, {8, 1});
+    return legal(addq, (size == 4 ? timing{12, 3} : timing{8, 2}) + ea_time(op, size));
+}
 
-bool matches(const encoding &e, uint16_t op) {
-    if ((op & e.mask) != e.value) return false;
-    // Size field 11 belongs to other instructions for these families.
-    if ((e.run == op_addq_subq || e.run == op_shift_register || e.run == op_clr || e.run == op_neg ||
-         e.run == op_not || e.run == op_tst) && ((op >> 6) & 3) == 3)
-        return false;
-    if ((e.mask == 0xFF00) && (e.value & 0xF000) == 0 && ((op >> 6) & 3) == 3) return false;
-    if (e.run == op_move && (op >> 12) == 0) return false;
-    return !e.valid || e.valid(op);
+decoded decode_branch(uint16_t op) {
+    unsigned cc = (op >> 8) & 15;
+    bool word = (op & 0xFF) == 0;
+    if (cc == 0) return legal(chained<op_bcc>, {10, 2});
+    if (cc == 1) return legal(chained<op_bcc>, {18, 4});
+    return legal(chained<op_bcc>, word ? timing{12, 2} : timing{8, 1});
+}
+
+// Groups 8, 9, B, C and D: OR/DIV/SBCD, SUB, CMP/EOR, AND/MUL/ABCD/EXG, ADD.
+decoded decode_arith(uint16_t op) {
+    unsigned group = op >> 12, opmode = (op >> 6) & 7, mode = (op >> 3) & 7;
+    if (opmode == 3 || opmode == 7) {
+        switch (group) {
+        case 0x8: case 0xC:
+            if (!ea_allowed(op, m_data)) return {};
+            if (group == 0x8) return legal(chained<op_div>, ea_time(op, 2));
+            return legal(chained<op_mul>, timing{38, 1} + ea_time(op, 2));
+        case 0x9: return ea_allowed(op, m_all) ? decode_address(op, chained<op_alu_address<alu::sub>>, false) : decoded{};
+        case 0xB: return ea_allowed(op, m_all) ? decode_address(op, chained<op_alu_address<alu::cmp>>, true) : decoded{};
+        default: return ea_allowed(op, m_all) ? decode_address(op, chained<op_alu_address<alu::add>>, false) : decoded{};
+        }
+    }
+    uint32_t size = size_field(op);
+    if (opmode < 3) {
+        bool logic = group == 0x8 || group == 0xC;
+        if (!ea_allowed(op, logic || size == 1 ? m_data : m_all)) return {};
+        switch (group) {
+        case 0x8: return decode_alu_to_reg(op, 3, false);
+        case 0x9: return decode_alu_to_reg(op, 1, false);
+        case 0xB: return decode_alu_to_reg(op, 4, true);
+        case 0xC: return decode_alu_to_reg(op, 2, false);
+        default: return decode_alu_to_reg(op, 0, false);
+        }
+    }
+    // opmode 4..6: register to memory, or the two-register forms.
+    if (group == 0xB) {
+        if (mode == 1) return legal(chained<op_cmpm>, size == 4 ? timing{20, 5} : timing{12, 3});
+        if (!ea_allowed(op, m_data_alt)) return {};
+        return decode_alu_to_ea(op, chained<op_alu_to_ea<alu::eor>>, 4);
+    }
+    if (mode < 2) {
+        bool memory = mode == 1;
+        switch (group) {
+        case 0x8: case 0xC:
+            if (opmode == 4) {
+                handler h = group == 0x8 ? chained<op_bcd<true>> : chained<op_bcd<false>>;
+                return legal(h, memory ? timing{18, 4} : timing{6, 1});
+            }
+            if (group == 0xC) {
+                if ((op & 0x01F8) == 0x0140 || (op & 0x01F8) == 0x0148 || (op & 0x01F8) == 0x0188)
+                    return legal(chained<op_exg>, {6, 1});
+            }
+            return {};
+        default: {
+            handler h = group == 0x9 ? chained<op_addx<true>> : chained<op_addx<false>>;
+            if (size == 4) return legal(h, memory ? timing{30, 7} : timing{8, 1});
+            return legal(h, memory ? timing{18, 4} : timing{4, 1});
+        }
+        }
+    }
+    if (!ea_allowed(op, m_mem_alt)) return {};
+    switch (group) {
+    case 0x8: return decode_alu_to_ea(op, chained<op_alu_to_ea<alu::or_>>, 3);
+    case 0x9: return decode_alu_to_ea(op, chained<op_alu_to_ea<alu::sub>>, 1);
+    case 0xC: return decode_alu_to_ea(op, chained<op_alu_to_ea<alu::and_>>, 2);
+    default: return decode_alu_to_ea(op, chained<op_alu_to_ea<alu::add>>, 0);
+    }
+}
+
+decoded decode_shift(uint16_t op) {
+    if (((op >> 6) & 3) == 3) {
+        if ((op & 0x0800) || !ea_allowed(op, m_mem_alt)) return {};
+        return legal(chained<op_shift_memory>, timing{8, 2} + ea_time(op, 2));
+    }
+    return legal(chained<op_shift_register>, size_field(op) == 4 ? timing{8, 1} : timing{6, 1});
+}
+
+decoded decode(uint16_t op) {
+    switch (op >> 12) {
+    case 0x0: return decode_group0(op);
+    case 0x1: case 0x2: case 0x3: return decode_move(op);
+    case 0x4: return decode_group4(op);
+    case 0x5: return decode_group5(op);
+    case 0x6: return decode_branch(op);
+    case 0x7: return (op & 0x0100) ? decoded{} : legal(chained<op_moveq>, {4, 1});
+    case 0xA: return {op_line_a, {34, 0}, false};
+    case 0xE: return decode_shift(op);
+    case 0xF: return {op_line_f, {34, 0}, false};
+    default: return decode_arith(op);
+    }
 }
 
 struct table {
-    std::array<handler, 65536> run;
+    entry e[65536];
+    bool legal[65536];
     table() {
         for (uint32_t op = 0; op < 65536; ++op) {
-            run[op] = op_unimplemented;
-            for (const auto &e : encodings) {
-                // The first pattern that matches with valid operands wins;
-                // one whose operands are not valid leaves the opcode to the
-                // later ones (ABCD, SUBX, CMPM ... share their patterns).
-                if (matches(e, uint16_t(op))) {
-                    run[op] = e.run;
-                    break;
-                }
-            }
+            decoded d = decode(uint16_t(op));
+            e[op] = {d.run, uint64_t(d.time.cycles) | uint64_t(d.time.bus) << 32};
+            legal[op] = d.legal;
         }
     }
 };
 
-const table &handlers() {
-    static const table t;
-    return t;
+const table &the_table() {
+    static const table *t = [] {
+        const table *made = new table;
+        entries = made->e;
+        return made;
+    }();
+    return *t;
+}
+
+// The window's whole pages, for a core whose pages were never mapped.
+void map_window(memory &m) {
+    uint32_t from = (m.base + 0xFFF) & ~0xFFFu;
+    uint64_t end = (uint64_t(m.base) + m.bytes.size()) & ~uint64_t(0xFFF);
+    if (end > from) map(m, from, uint32_t(end - from), true);
+    m.mapped = true;
+}
+
+// The words after a store ahead of the running instruction were fetched
+// before the store: the instruction at prefetch_at runs from the old ones,
+// and memory keeps what was stored (unless that instruction stores there
+// again).
+void run_prefetched(core &c, const table &t);
+
+// One instruction alone.
+inline void execute(core &c, const table &) {
+    c.chain = 1;
+    dispatch(c);
+}
+
+constexpr uint32_t chain_length = 64;
+
+void run_prefetched(core &c, const table &t) {
+    c.prefetch_stale = false;
+    if (c.r.pc != c.prefetch_at) {   // the store was followed by a jump
+        execute(c, t);
+        return;
+    }
+    uint8_t *p = c.mem.bytes.data() + ((c.prefetch_at & address_mask) - c.mem.base);
+    uint8_t stored[4], old[4];
+    std::memcpy(stored, p, 4);
+    std::memcpy(old, c.prefetch_old, 4);
+    std::memcpy(p, old, 4);
+    auto restore = [&] {
+        for (int i = 0; i < 4; ++i)
+            if (p[i] == old[i]) p[i] = stored[i];
+    };
+    try {
+        execute(c, t);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
 }
 
 } // namespace
 
-bool implemented(uint16_t opcode) { return handlers().run[opcode] != op_unimplemented; }
+void map(memory &m, uint32_t from, uint32_t len, bool writable) {
+    uint64_t end = uint64_t(from) + len;
+    for (uint64_t a = from & ~0xFFFu; a < end && a <= address_mask; a += 0x1000)
+        m.page[a >> page_shift] = uint8_t(page_read | (writable ? page_write : 0));
+    m.mapped = true;
+}
 
-int step(core &c) {
-    registers saved = c.r;
-    uint32_t pc = c.r.pc;
+bool implemented(uint16_t opcode) { return the_table().legal[opcode]; }
+
+namespace {
+
+constexpr uint64_t max_chunk = uint64_t(1) << 20;
+
+// Runs up to count instructions, at most max_chunk (so that the run's cost
+// fits its sum).
+int run_chunk(core &c, uint64_t count) {
+    const table &t = the_table();
+    c.left = count;
+    c.event = vec_none;
+    c.insn_pc = c.r.pc;
     try {
-        uint16_t op = uint16_t(fetch16(c));
-        handlers().run[op](c, op);
-        ++c.insn_count;
-        return vec_none;
-    } catch (const fault &f) {
-        if (f.vector >= vec_trap0 && f.vector < vec_trap0 + 16) {
-            ++c.insn_count;   // a trap has run; the caller serves it and goes on after it
-            return f.vector;
+        for (;;) {
+            if (c.prefetch_stale && c.left != 0) {
+                --c.left;
+                run_prefetched(c, t);
+            }
+            if (c.profile_insns.empty()) {
+                while (c.left != 0) {
+                    --c.left;
+                    c.chain = chain_length;
+                    dispatch(c);
+                }
+            } else {
+                while (c.left != 0) {
+                    --c.left;
+                    uint32_t pc = c.r.pc;
+                    uint64_t before = c.cost;
+                    execute(c, t);
+                    uint64_t spent = c.cost - before;
+                    uint32_t slot = (pc - c.profile_base) >> 1;
+                    if (slot < c.profile_insns.size()) {
+                        ++c.profile_insns[slot];
+                        c.profile_cycles[slot] += (spent & 0xFFFFFFFF) + 4 * (spent >> 32);
+                    }
+                }
+            }
+            // A store ahead of the running instruction stops the loop: the
+            // next instruction runs from the words as they were fetched.
+            if (c.event != vec_none || !c.prefetch_stale) break;
+            c.left = c.prefetch_left;
+            if (c.left == 0) break;
         }
-        if (f.vector == vec_unimplemented) c.r = saved;
+    } catch (const fault &f) {
+        if (f.vector == vec_bus_error || f.vector == vec_address_error) add_time(c, 50, 7);   // 50(4/7)
+        uint32_t pc = c.insn_pc;
         c.r.pc = pc;
         c.fault_pc = pc;
         c.fault_address = f.address;
+        c.fault_size = f.size;
+        c.fault_access = f.kind;
+        uint32_t a = pc & address_mask;
+        c.fault_opcode = 0;
+        if (!(a & 1) && (c.mem.page[a >> page_shift] & page_read))
+            c.fault_opcode = uint16_t(c.mem.bytes[a - c.mem.base] << 8 | c.mem.bytes[a - c.mem.base + 1]);
+        c.left = 0;
+        settle_cost(c);
         return f.vector;
     }
+    settle_cost(c);
+    return c.event;
 }
+
+} // namespace
+
+int run(core &c, uint64_t count) {
+    if (!c.mem.mapped) map_window(c.mem);
+    for (;;) {
+        uint64_t n = std::min(count, max_chunk);
+        int v = run_chunk(c, n);
+        count -= n;
+        if (v != vec_none || count == 0) return v;
+    }
+}
+
+int step(core &c) { return run(c, 1); }
 
 } // namespace core68k

@@ -71,6 +71,9 @@ trial_result run_trial(uint16_t op, std::mt19937 &gen) {
         words[i] = (r & 1) ? uint16_t((r >> 8) & 0x00FE) : uint16_t((r >> 16) & 0xF8FF);
     }
     if (qlrun::check_68000_instruction(words, 5) != 0) return out;
+    // The engine refuses a static bit operation whose bit number word has
+    // bits in its upper byte; the 68000 uses only the low byte.
+    if ((op & 0xFF00) == 0x0800 && (words[1] & 0xFF00) != 0) return out;
 
     core68k::core c;
     c.mem.base = mem_base;
@@ -144,6 +147,21 @@ trial_result run_trial(uint16_t op, std::mt19937 &gen) {
         ccr &= ~(core68k::flag_n | core68k::flag_z);
         mine &= ~(core68k::flag_n | core68k::flag_z);
     }
+    // Flags the manual leaves undefined: N and V after ABCD, SBCD and NBCD,
+    // all but X after CHK.
+    bool bcd = (op & 0xB1F0) == 0x8100 || (op & 0xFFC0) == 0x4800;
+    if (bcd) {
+        ccr &= ~(core68k::flag_n | core68k::flag_v);
+        mine &= ~(core68k::flag_n | core68k::flag_v);
+    }
+    if ((op & 0xFFC0) == 0x4800) {   // NBCD: the engine forgets the borrow (hand-checked below)
+        ccr &= ~(core68k::flag_c | core68k::flag_x);
+        mine &= ~(core68k::flag_c | core68k::flag_x);
+    }
+    if ((op & 0xF1C0) == 0x4180) {
+        ccr &= core68k::flag_x;
+        mine &= core68k::flag_x;
+    }
     if (ccr != mine) {
         std::snprintf(buf, sizeof buf, "ccr %02X, engine %02X ", mine, ccr);
         out.difference += buf;
@@ -157,12 +175,20 @@ trial_result run_trial(uint16_t op, std::mt19937 &gen) {
 // Opcodes where the engine departs from the 68000: a short branch with
 // displacement $FF (taken for a 68020 long branch), LINK and UNLK of A7 (the
 // 68000 pushes the decremented A7 and UNLK A7 loads A7 without adding 4),
-// JSR through A7 (the 68000 takes the address before it pushes), and the
+// JSR through A7 (the 68000 takes the address before it pushes), the
 // memory shifts (whose flags and results the engine gets wrong; hand-checked
-// below instead).
+// below instead), TRAPV (an illegal instruction to the engine whatever V
+// is), RTR (refused), ADDX, SUBX, ABCD and SBCD of bytes through -(A7)
+// (the engine moves A7 by 1; the 68000 keeps it even), and SBCD and ABCD
+// (their correction differs for operands that are no decimal digits).
 bool engine_departs(uint32_t op) {
+    if ((op & 0xB1F0) == 0x8100) return true;   // SBCD, ABCD: hand-checked below
+    bool a7 = (op & 7) == 7 || ((op >> 9) & 7) == 7;
+    bool byte_predecrement_a7 = (op & 0xB1F8) == 0x9108 && a7;   // ADDX.B/SUBX.B -(A7)
+    bool bcd_predecrement_a7 = (op & 0xB1F8) == 0x8108 && a7;    // ABCD/SBCD -(A7)
     return (op & 0xF0FF) == 0x60FF || op == 0x4E57 || op == 0x4E5F || op == 0x4E97 || op == 0x4EAF ||
-           op == 0x4EB7 || (op & 0xF8C0) == 0xE0C0;
+           op == 0x4EB7 || (op & 0xF8C0) == 0xE0C0 || op == 0x4E76 || op == 0x4E77 || byte_predecrement_a7 ||
+           bcd_predecrement_a7;
 }
 
 // Every opcode the core runs and the 68000 has, from random states.
@@ -184,6 +210,17 @@ TEST(Core68k, AgreesWithTheEngineOnEveryImplementedOpcode) {
     EXPECT_GT(compared, 60000u);
 }
 
+// The core's decoding and the runner's instruction check (itself checked
+// against GNU objdump) agree on which opcodes are 68000 instructions.
+TEST(Core68k, RunsExactlyThe68000Instructions) {
+    for (uint32_t op = 0; op < 0x10000; ++op) {
+        uint16_t words[5] = {uint16_t(op), 0, 0, 0, 0};
+        int v = qlrun::check_68000_instruction(words, 5);
+        bool legal = v == 0 || v == qlrun::vec_address_error;   // the odd short branch is legal
+        ASSERT_EQ(core68k::implemented(uint16_t(op)), legal) << std::hex << "opcode " << op;
+    }
+}
+
 // Where the engine is no guide: results worked out from the 68000 manual.
 TEST(Core68k, HandCheckedResults) {
     struct {
@@ -198,6 +235,8 @@ TEST(Core68k, HandCheckedResults) {
         {"asl.w (a0), sign changes", {0xE1D0}, 0x4000, 0, 0x8000, 0x0A},
         {"lsr.w (a0)", {0xE2D0}, 0x0003, 0, 0x0001, 0x11},
         {"ror.w (a0)", {0xE6D0}, 0x0001, 0, 0x8000, 0x09},
+        {"nbcd (a0): 0 - 25 borrows", {0x4810}, 0x2500, 0, 0x7500, 0x11},
+        {"nbcd (a0): 0 - 0 does not, Z stays clear", {0x4810}, 0x0000, 0, 0x0000, 0x00},
     };
     for (const auto &k : cases) {
         core68k::core c;
@@ -239,6 +278,38 @@ TEST(Core68k, HandCheckedResults) {
     EXPECT_EQ(c.r.a[7], 0x2344u);
 }
 
+// SBCD and ABCD, where the engine departs for operands that are no decimal
+// digits: valid decimal operands, with and without X, carrying and not.
+TEST(Core68k, DecimalArithmetic) {
+    struct {
+        uint16_t opcode;
+        uint8_t d1, d0;
+        bool x;
+        uint8_t result;
+        bool borrow;
+    } cases[] = {{0x8300, 0x42, 0x17, false, 0x25, false}, {0x8300, 0x17, 0x42, false, 0x75, true},
+                 {0x8300, 0x42, 0x17, true, 0x24, false},  {0x8300, 0x00, 0x00, true, 0x99, true},
+                 {0x8300, 0x50, 0x50, false, 0x00, false}, {0xC300, 0x42, 0x17, false, 0x59, false},
+                 {0xC300, 0x58, 0x47, true, 0x06, true},   {0xC300, 0x99, 0x01, false, 0x00, true},
+                 {0xC300, 0x09, 0x01, false, 0x10, false}};
+    for (const auto &k : cases) {
+        core68k::core c;
+        c.mem.base = mem_base;
+        c.mem.bytes.assign(mem_size, 0);
+        c.mem.bytes[code_at - mem_base] = uint8_t(k.opcode >> 8);   // sbcd d0,d1 or abcd d0,d1
+        c.mem.bytes[code_at - mem_base + 1] = uint8_t(k.opcode);
+        c.r.pc = code_at;
+        c.r.d[1] = k.d1;
+        c.r.d[0] = k.d0;
+        c.r.sr = uint16_t((k.x ? core68k::flag_x : 0) | core68k::flag_z);
+        ASSERT_EQ(core68k::step(c), core68k::vec_none);
+        EXPECT_EQ(c.r.d[1], k.result) << std::hex << int(k.d1) << " - " << int(k.d0);
+        EXPECT_EQ((c.r.sr & core68k::flag_c) != 0, k.borrow) << std::hex << int(k.d1) << " - " << int(k.d0);
+        EXPECT_EQ((c.r.sr & core68k::flag_x) != 0, k.borrow);
+        EXPECT_EQ((c.r.sr & core68k::flag_z) != 0, k.result == 0);   // cleared by a non-zero result only
+    }
+}
+
 // Where the engine is no guide: the 68000's own exceptions.
 TEST(Core68k, ExceptionsOfThe68000) {
     struct {
@@ -275,6 +346,99 @@ TEST(Core68k, ExceptionsOfThe68000) {
         if (k.vector != core68k::vec_none && k.vector < core68k::vec_trap0) {
             EXPECT_EQ(c.r.pc, code_at) << k.name;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Cycle counts of hand-checked instructions against the 68000 manual's
+// tables (n(r/w): cycles, reads, writes) and the 68008's, where every word
+// access is two byte accesses of 4 cycles: 68008 = 68000 + 4 per word read
+// or written (the opcode and extension words are words).
+TEST(Core68kTiming, MatchesThe68000And68008Tables) {
+    struct {
+        const char *name;
+        std::vector<uint16_t> code;
+        uint32_t d0, d1;
+        uint16_t ccr;
+        int steps;
+        uint64_t m68000, m68008;
+    } cases[] = {
+        {"move.w d0,d1 4(1/0)", {0x3200}, 0, 0, 0, 1, 4, 8},
+        {"move.l d0,d1 4(1/0)", {0x2200}, 0, 0, 0, 1, 4, 8},
+        {"move.b (a0),d1 8(2/0), one byte", {0x1210}, 0, 0, 0, 1, 8, 12},
+        {"move.w (a0),d1 8(2/0)", {0x3210}, 0, 0, 0, 1, 8, 16},
+        {"move.l (a0),d1 12(3/0)", {0x2210}, 0, 0, 0, 1, 12, 24},
+        {"move.w d1,(a1) 8(1/1)", {0x3281}, 0, 0, 0, 1, 8, 16},
+        {"move.l d1,-(a1) 12(1/2)", {0x2301}, 0, 0, 0, 1, 12, 24},
+        {"move.w (a0)+,(a1)+ 12(2/1)", {0x32D8}, 0, 0, 0, 1, 12, 24},
+        {"move.b (a0),(a1) 12(2/1), two bytes", {0x1290}, 0, 0, 0, 1, 12, 16},
+        {"move.w 4(a0),d1 12(3/0)", {0x3228, 0x0004}, 0, 0, 0, 1, 12, 24},
+        {"move.l 2(a0,d0.w),d1 18(4/0)", {0x2230, 0x0002}, 0, 0, 0, 1, 18, 34},
+        {"move.l $11000,d1 20(5/0)", {0x2239, 0x0001, 0x1000}, 0, 0, 0, 1, 20, 40},
+        {"move.w #5,d1 8(2/0)", {0x323C, 0x0005}, 0, 0, 0, 1, 8, 16},
+        {"move.l 4(pc),d1 16(4/0)", {0x223A, 0x0004}, 0, 0, 0, 1, 16, 32},
+        {"move.l (a0),4(a1) 24(4/2)", {0x2350, 0x0004}, 0, 0, 0, 1, 24, 48},
+        {"add.l d0,d1 8(1/0)", {0xD280}, 0, 0, 0, 1, 8, 12},
+        {"add.l (a0),d1 14(3/0)", {0xD290}, 0, 0, 0, 1, 14, 26},
+        {"addq.w #1,(a0) 12(2/1)", {0x5250}, 0, 0, 0, 1, 12, 24},
+        {"clr.l (a0) 20(3/2)", {0x4290}, 0, 0, 0, 1, 20, 40},
+        {"tas (a0) 14(2/1), two bytes", {0x4AD0}, 0, 0, 0, 1, 14, 18},
+        {"lea 4(a0),a1 8(2/0)", {0x43E8, 0x0004}, 0, 0, 0, 1, 8, 16},
+        {"mulu d0,d1, no ones 38(1/0)", {0xC2C0}, 0, 7, 0, 1, 38, 42},
+        {"mulu d0,d1, 16 ones 70(1/0)", {0xC2C0}, 0xFFFF, 7, 0, 1, 70, 74},
+        {"muls d0,d1, 16 changes 70(1/0)", {0xC3C0}, 0x5555, 7, 0, 1, 70, 74},
+        {"muls d0,d1, $0001: 0 1 0, two changes 42(1/0)", {0xC3C0}, 0x0001, 7, 0, 1, 42, 46},
+        {"divu d0,d1, overflow 10(1/0)", {0x82C0}, 1, 0x10000, 0, 1, 10, 14},
+        {"divu d0,d1, slowest 136(1/0)", {0x82C0}, 1, 0, 0, 1, 136, 140},
+        {"divs d0,d1, 0/1 150(1/0)", {0x83C0}, 1, 0, 0, 1, 150, 154},
+        {"divs d0,d1, overflow 16(1/0)", {0x83C0}, 1, 0x7FFFFFFF, 0, 1, 16, 20},
+        {"lsl.l d0,d1 by 5: 8+2n(1/0)", {0xE1A9}, 5, 1, 0, 1, 18, 22},
+        {"asr.w d0,d1 by 3: 6+2n(1/0)", {0xE061}, 3, 1, 0, 1, 12, 16},
+        {"lsl.w #8,d1 6+2n(1/0)", {0xE149}, 0, 1, 0, 1, 22, 26},
+        {"beq.s taken 10(2/0)", {0x6702}, 0, 0, 4, 1, 10, 18},
+        {"beq.s not taken 8(1/0)", {0x6702}, 0, 0, 0, 1, 8, 12},
+        {"beq.w taken 10(2/0)", {0x6700, 0x0004}, 0, 0, 4, 1, 10, 18},
+        {"beq.w not taken 12(2/0)", {0x6700, 0x0004}, 0, 0, 0, 1, 12, 20},
+        {"bra.s 10(2/0)", {0x6002}, 0, 0, 0, 1, 10, 18},
+        {"bsr.s 18(2/2)", {0x6102}, 0, 0, 0, 1, 18, 34},
+        {"dbra d0 taken 10(2/0), then out 14(3/0)", {0x51C8, 0xFFFE}, 1, 0, 0, 2, 24, 44},
+        {"dbeq d0 with Z set 12(2/0)", {0x57C8, 0xFFFE}, 1, 0, 4, 1, 12, 20},
+        {"jsr (a1) 16(2/2)", {0x4E91}, 0, 0, 0, 1, 16, 32},
+        {"movem.l d0-d3,-(a7) 8+8n(2/2n)", {0x48E7, 0xF000}, 0, 0, 0, 1, 40, 80},
+        {"movem.w (a0),d0-d1 12+4n(3+n/0)", {0x4C90, 0x0003}, 0, 0, 0, 1, 20, 40},
+        {"movem.l (a0)+,d0-d3 12+8n(3+2n/0)", {0x4CD8, 0x000F}, 0, 0, 0, 1, 44, 88},
+        {"btst #3,d0 10(2/0)", {0x0800, 0x0003}, 0, 0, 0, 1, 10, 18},
+        {"bset d1,d0, bit 20: 8(1/0)", {0x03C0}, 0, 20, 0, 1, 8, 12},
+        {"bset d1,d0, bit 3: 6(1/0)", {0x03C0}, 0, 3, 0, 1, 6, 10},
+        {"exg d0,d1 6(1/0)", {0xC141}, 0, 0, 0, 1, 6, 10},
+        {"link a6,#-8 16(2/2) and unlk a6 12(3/0)", {0x4E56, 0xFFF8, 0x4E5E}, 0, 0, 0, 2, 28, 56},
+        {"trap #1 34(4/3)", {0x4E41}, 0, 0, 0, 1, 34, 62},
+        {"divu d0,d1 by zero 38(4/3)", {0x82C0}, 0, 7, 0, 1, 38, 66},
+        {"chk #10,d1 trapping 40(4/3) + #imm 4(1/0)", {0x43BC, 0x000A}, 0, 20, 0, 1, 44, 76},
+        {"illegal 34(4/3)", {0x4AFC}, 0, 0, 0, 1, 34, 62},
+        {"trapv with V clear 4(1/0)", {0x4E76}, 0, 0, 0, 1, 4, 8},
+    };
+    for (const auto &k : cases) {
+        core68k::core c;
+        c.mem.base = mem_base;
+        c.mem.bytes.assign(mem_size, 0);
+        for (size_t i = 0; i < k.code.size(); ++i) {
+            c.mem.bytes[code_at - mem_base + 2 * i] = uint8_t(k.code[i] >> 8);
+            c.mem.bytes[code_at - mem_base + 2 * i + 1] = uint8_t(k.code[i]);
+        }
+        c.r.pc = code_at;
+        c.r.d[0] = k.d0;
+        c.r.d[1] = k.d1;
+        c.r.a[0] = data_lo;
+        c.r.a[1] = data_lo + 0x100;
+        c.r.a[7] = data_hi;
+        c.r.sr = k.ccr;
+        for (int s = 0; s < k.steps; ++s) core68k::step(c);
+        EXPECT_EQ(c.cycles, k.m68000) << k.name;
+        EXPECT_EQ(core68k::cycles_68008(c), k.m68008) << k.name;
     }
 }
 

@@ -1150,6 +1150,68 @@ TEST_F(Qlrun, InstructionCountAtTheEnd) {
     EXPECT_NE(r.err.find("qlrun: 50 instructions\n"), std::string::npos) << r.err;
 }
 
+// -i also gives the time on the 68000 and on the QL's 68008, from the
+// manuals' tables: moveq 4(1/0), subq.l #1,Dn 8(1/0), bne.s taken 10(2/0)
+// and not 8(1/0), trap 34(4/3); the 68008 takes 4 more cycles for every word
+// read or written. 68000: 4 + 5*8 + 4*10 + 8 + 3*4 + 34 = 138; 68008:
+// 8 + 5*12 + 4*18 + 12 + 3*8 + 62 = 238, 31.7 microseconds at 7.5 MHz.
+TEST_F(Qlrun, CyclesAndTimeOnThe68008) {
+    auto r = run("\tmoveq #5,d3\n1:\tsubq.l #1,d3\n\tbne.s 1b\n\tmoveq #-1,d1\n\tmoveq #0,d3\n\tmoveq #5,d0\n"
+                 "\ttrap #1\n", {}, "", {"-i"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("qlrun: 15 instructions\nqlrun: 238 cycles on a 68008 at 7.5 MHz, 0.000032 seconds "
+                         "(138 cycles on a 68000)\n"),
+              std::string::npos)
+        << r.err;
+    // The Unicorn engine counts no cycles.
+    r = run("\tmoveq #0,d3\n\tmoveq #-1,d1\n\tmoveq #5,d0\n\ttrap #1\n", {}, "", {"-i", "-u"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "qlrun: 4 instructions\n");
+}
+
+// -p sums instructions and 68008 cycles per symbol of a link map as lunk
+// writes it (-MS): main calls hot twice; hot counts down from 100 (move.w,
+// 100 subq and bne, rts: 202 instructions a call).
+TEST_F(Qlrun, ProfileByFunction) {
+    qltest::write_file(dir / "prog.MAP", "lunk v1 QL 68000 SROFF Linker\n\nSymbol Table:\n-------------\n"
+                                         "_MAIN                00000000            TEXT          prog.o\n"
+                                         "_HOT                 00000020            TEXT          prog.o\n"
+                                         "_UNUSED              00000040*           TEXT          prog.o\n\n");
+    auto r = run(R"(
+	moveq #2,d4
+1:	bsr.w hot
+	subq.l #1,d4
+	bne.s 1b
+	exit 0
+	.org 0x20
+hot:	move.w #100,d0
+2:	subq.w #1,d0
+	bne.s 2b
+	rts
+)", {}, "", {"-p", dir / "prog.MAP"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("qlrun: hottest function: _HOT ("), std::string::npos) << r.err;
+    std::istringstream lines(r.err);
+    std::string line;
+    std::vector<std::string> rows;
+    while (std::getline(lines, line))
+        if (line.rfind("qlrun: profile ", 0) == 0 && line.find("instructions") == std::string::npos) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 2u) << r.err;   // the unused function is left out
+    std::istringstream hot(rows[0]), main(rows[1]);
+    std::string word;
+    uint64_t hot_count = 0, main_count = 0;
+    hot >> word >> word >> hot_count;
+    main >> word >> word >> main_count;
+    EXPECT_EQ(hot_count, 404u) << rows[0];
+    EXPECT_EQ(main_count, 11u) << rows[1];
+    EXPECT_NE(rows[0].find("_HOT"), std::string::npos);
+    EXPECT_NE(rows[1].find("_MAIN"), std::string::npos);
+    // A file that is no map: a message, and the job's status is kept.
+    r = run("\texit 3\n", {}, "", {"-p", dir / "nothing.MAP"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("no profile"), std::string::npos) << r.err;
+}
+
 TEST_F(Qlrun, RefusesWhatIsNoExecutable) {
     std::mt19937 gen(12345);
     std::string noise(4000, '\0');

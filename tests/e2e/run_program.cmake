@@ -5,7 +5,10 @@ cmake_minimum_required(VERSION 3.20)
 # and its exit status with STATUS. Works in the directory WORK. Optional:
 # INPUT, a file given as standard input; LEFT, the files (sorted, blank-
 # separated) that must be in WORK afterwards besides the program and its
-# source. On a mismatch it says what differed, line by line, and fails.
+# source; CROSS_CORE set (runs on the 68000): the program runs on the Unicorn
+# engine too (qlrun -u), which must give the same output, status and
+# instruction count. On a mismatch it says what differed, line by line, and
+# fails.
 separate_arguments(options UNIX_COMMAND "${OPTIONS}")
 separate_arguments(qlrun_options UNIX_COMMAND "${QLRUN_OPTIONS}")
 get_filename_component(name ${SRC} NAME_WE)
@@ -30,12 +33,31 @@ set(input_option)
 if(INPUT)
   set(input_option INPUT_FILE ${INPUT})
 endif()
-execute_process(COMMAND ${QLRUN} -l ${LIMIT} ${qlrun_options} prog
+set(count_option "")
+if(CROSS_CORE)
+  set(count_option "-i")
+endif()
+execute_process(COMMAND ${QLRUN} -l ${LIMIT} ${count_option} ${qlrun_options} prog
   WORKING_DIRECTORY ${WORK} ${input_option}
   RESULT_VARIABLE status OUTPUT_VARIABLE got ERROR_VARIABLE err)
 file(READ ${EXPECTED} want)
 
 set(problems "")
+if(CROSS_CORE)
+  # The count lines of -i end the error output; the rest must be empty.
+  string(REGEX MATCH "qlrun: [0-9]+ instructions\n" count "${err}")
+  string(REGEX REPLACE "qlrun: [0-9]+ instructions\n.*$" "" err "${err}")
+  execute_process(COMMAND ${QLRUN} -u -l ${LIMIT} -i ${qlrun_options} prog
+    WORKING_DIRECTORY ${WORK} ${input_option}
+    RESULT_VARIABLE engine_status OUTPUT_VARIABLE engine_got ERROR_VARIABLE engine_err)
+  string(REGEX MATCH "qlrun: [0-9]+ instructions\n" engine_count "${engine_err}")
+  if(NOT engine_status STREQUAL status OR NOT engine_got STREQUAL got)
+    string(APPEND problems "the Unicorn engine's run differs: status ${engine_status}, output:\n${engine_got}\n")
+  endif()
+  if(NOT count OR NOT engine_count STREQUAL count)
+    string(APPEND problems "instruction counts differ: own core '${count}', Unicorn '${engine_count}'\n")
+  endif()
+endif()
 if(NOT status STREQUAL STATUS)
   string(APPEND problems "exit status ${status}, want ${STATUS}\n")
 endif()
