@@ -201,14 +201,15 @@ reg_candidate *find_candidate(const expr_node *n)
 
 bool is_lvalue_kind(int kind) { return kind == nd_deref || kind == nd_field; }
 
-// Two uses of one candidate that differ in size or in being floating
-// cannot share a register (block-level variables of sibling blocks share
-// frame offsets).
+// Two uses of one candidate that differ in size, in being floating or in
+// being a structure cannot share a register (block-level variables of
+// sibling blocks share frame offsets: a pointer and a four-byte structure
+// may stand at the same place).
 bool same_shape(const type_desc *a, const type_desc *b)
 {
     if (!a || !b)
         return a == b;
-    return a->size == b->size && is_floating(a) == is_floating(b);
+    return a->size == b->size && is_floating(a) == is_floating(b) && is_structure(a) == is_structure(b);
 }
 
 expr_node *copy_candidate_expr(const expr_node *n)
