@@ -16,67 +16,6 @@ namespace vonk {
 namespace {
 operand push_record{mode_predec, reg_a7, 0, 255, nullptr, 0};
 operand pop_record{mode_postinc, reg_a7, 0, 255, nullptr, 0};
-
-// Condition-code behaviour of each opcode: 1 reads and writes the
-// destination, 2 writes it, 4 sets the codes, 8 reads the codes, 16 sets
-// them only when the destination is no address register.
-const uint8_t opcode_flags[opcode_count] = {
-    6, 6, 2, 5, 5, 21, 1, 5, 5, 21,    // move moveq movea add addi addq adda sub subi subq
-    1, 5, 5, 5, 5, 5, 5, 5, 5, 5,      // suba muls mulu divs divu and andi or ori eor
-    5, 5, 0, 0, 0, 2, 0, 0, 8, 8,      // asl lsr jmp jsr bsr movem rts bra beq bne
-    8, 8, 8, 8, 8, 8, 8, 8, 8, 4,      // blt ble bgt bge bhi bcc bcs bls btst tst
-    5, 5, 2, 6, 5, 5, 4, 4, 6, 2,      // ext extb lea swap neg not cmp cmpa clr link
-    2, 2, 0, 2, 5, 5, 5, 10, 10, 10,   // unlk pea cmpi dbra asr rol ror seq sne slt
-    10, 10, 10, 10, 10, 10, 10, 10, 0, 5, // sle sgt sge shi scc scs sls st nop fabs
-    5, 5, 5, 5, 5, 4, 4, 6, 2, 0,      // fneg fadd fsub fdiv fmul fcmp ftst fmove fmovem line
-    8                                  // label: reads the codes for the walk below
-};
-
-code_item *find_label_item(int32_t label)
-{
-    for (code_item *p = code_head; p; p = p->next)
-        if (p->op == opc_label && p->oper1 && p->oper1->offset && p->oper1->offset->ival == label)
-            return p;
-    return nullptr;
-}
-
-// Walks forward from item and answers whether a reader of the condition
-// codes comes before a setter (branches are followed to their targets).
-bool codes_needed_from(code_item *p)
-{
-    for (; p; p = p->next) {
-        switch (p->op) {
-        case opc_jmp:
-        case opc_jsr:
-        case opc_bsr:
-        case opc_rts:
-        case opc_nop:
-            return false;
-        case opc_bra: {
-            code_item *target = p->oper1 && p->oper1->offset ? find_label_item(p->oper1->offset->ival) : nullptr;
-            if (!target)
-                return false;
-            p->op = opc_nop;
-            bool needed = codes_needed_from(target);
-            p->op = opc_bra;
-            return needed;
-        }
-        default:
-            break;
-        }
-        uint8_t f = opcode_flags[p->op];
-        if (f & 8)
-            return true;
-        if (f & 16) {
-            operand *d = p->oper2 ? p->oper2 : p->oper1;
-            if (d && d->mode == mode_areg)
-                continue;
-        }
-        if (f & 4)
-            return false;
-    }
-    return false;
-}
 } // namespace
 
 operand *push_operand = &push_record;
@@ -229,8 +168,6 @@ void flush_code_list()
                                         type_long));
     }
 }
-
-bool condition_codes_needed(const code_item *item) { return item && codes_needed_from(item->next); }
 
 // ===========================================================================
 // Expression code

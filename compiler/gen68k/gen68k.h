@@ -146,8 +146,6 @@ void append_line(int32_t line, const char *text);
 // Prints the list (after the peephole pass when "peep=" is on), then the
 // function's switch tables; empties both.
 void flush_code_list();
-// Whether the condition codes set by item are read before being set again.
-bool condition_codes_needed(const code_item *item);
 // The peephole optimiser over the current code list ("peep=", more with "O").
 void peephole();
 void peep_delete(code_item *item);
