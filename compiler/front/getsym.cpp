@@ -711,7 +711,11 @@ double exact_value(const char *text, std::size_t length, token_code code)
     return std::strtod(digits, nullptr);
 }
 
-void floating_constant(double value)
+// A floating constant from its token start (mark) to the end of its digits
+// (pos); reads the fraction, exponent and suffix. The value is converted
+// from the whole text at once; an exponent out of range leaves the value of
+// the digits before it.
+void floating_constant()
 {
     bool too_large = false;
     int c = ch();
@@ -720,6 +724,7 @@ void floating_constant(double value)
         for (c = ch(); cls(c) & cc_digit; c = ch())
             ++pos;
     }
+    std::size_t mantissa_end = pos;
     if (c == 'e' || c == 'E') {
         ++pos;
         c = ch();
@@ -750,8 +755,8 @@ void floating_constant(double value)
         code = tk_float_const;
     else if (c == 'l' || c == 'L')
         code = tk_ldouble_const;
-    if (!too_large)
-        value = exact_value(buf + mark, pos - mark, code);
+    double value = too_large ? exact_value(buf + mark, mantissa_end - mark, tk_double_const)
+                             : exact_value(buf + mark, pos - mark, code);
     if (code != tk_double_const)
         ++pos;
     lastst = code;
@@ -782,7 +787,7 @@ void read_number()
         }
         ++pos;
         if (next == '.' || next == 'e' || next == 'E') {
-            floating_constant(0.0);
+            floating_constant();
             return;
         }
         for (int c = ch(); cls(c) & cc_octal; c = ch()) {
@@ -794,18 +799,16 @@ void read_number()
         integer_constant(value, overflow, true);
         return;
     }
-    double real = 0.0;
     int c = ch();
     for (; cls(c) & cc_digit; c = ch()) {
         std::uint64_t wide = std::uint64_t(value) * 10 + static_cast<unsigned>(c - '0');
         if (wide > 0xFFFFFFFFu)
             overflow = true;
         value = static_cast<std::uint32_t>(wide);
-        real = real * 10.0 + (c - '0');
         ++pos;
     }
     if (c == '.' || c == 'e' || c == 'E')
-        floating_constant(real);
+        floating_constant();
     else
         integer_constant(value, overflow, false);
 }
@@ -1047,7 +1050,7 @@ void read_token()
         case '.': {
             int next = peek(1);
             if (cls(next) & cc_digit) {
-                floating_constant(0.0);
+                floating_constant();
                 goto done;
             }
             if (next == '.') {
