@@ -13,7 +13,6 @@ namespace {
 // A block of the chain: the link word, then (at block_header) the usable bytes.
 struct pool_block {
     pool_block *next;
-    std::size_t usable;      // bytes after the header
     bool from_region;        // cut from a region, not from the host allocator
 };
 
@@ -98,9 +97,9 @@ pool_block *obtain_block(std::size_t bytes)
 }
 
 // Gives a block back: standard ones from a region are kept for reuse.
-void give_back_block(pool_block *b, std::size_t bytes)
+void give_back_block(pool_block *b)
 {
-    if (bytes == standard_block && b->from_region) {
+    if (b->from_region) {
         b->next = source.spare;
         source.spare = b;
         return;
@@ -133,7 +132,6 @@ void *pool_alloc_in(pool_kind kind, std::size_t size)
         if (!block)
             pool_exhausted(kind);
         block->next = pool.chain;
-        block->usable = usable;
         pool.chain = block;
         ++pool.block_count;
         pool.free_ptr = reinterpret_cast<unsigned char *>(block) + block_header;
@@ -150,7 +148,7 @@ void pool_release(pool_kind kind)
     memory_pool &pool = pools[kind];
     while (pool.chain) {
         pool_block *next = pool.chain->next;
-        give_back_block(pool.chain, block_header + pool.chain->usable);
+        give_back_block(pool.chain);
         pool.chain = next;
     }
     pool = memory_pool{};
