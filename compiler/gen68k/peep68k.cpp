@@ -1451,6 +1451,10 @@ void peep_bra(code_item *p)
                 p->prev = end;
                 ++changes;
                 peep_delete(p);
+                // The moved block's last branch is looked at in this sweep
+                // too (it often goes to the label that now follows it).
+                if (current == end && end->op == opc_bra)
+                    current = end->prev;
                 return;
             }
         } else {
