@@ -183,6 +183,10 @@ enum pool_kind { pool_global = 0, pool_local = 1 };
 extern pool_kind pool_mode;    // which pool pool_alloc serves
 
 constexpr std::size_t pool_block_size = 4096;
+// Alignment of every size handed out: the records hold pointers, 64-bit
+// integers and doubles, nothing wider (pool_new checks), so the host's
+// 16-byte maximum would only waste a quarter of the memory of small records.
+constexpr std::size_t pool_align = alignof(double) > alignof(void *) ? alignof(double) : alignof(void *);
 
 void *pool_alloc(std::size_t size);          // from the pool selected by pool_mode
 void *pool_alloc_global(std::size_t size);   // from the global pool whatever the mode
@@ -193,8 +197,16 @@ int pool_block_count(pool_kind pool);
 
 // A value-initialised record of type T from the current pool (T must be a
 // plain record: it is never destroyed).
-template <class T> T *pool_new() { return new (pool_alloc(sizeof(T))) T(); }
-template <class T> T *pool_new_global() { return new (pool_alloc_global(sizeof(T))) T(); }
+template <class T> T *pool_new()
+{
+    static_assert(alignof(T) <= pool_align);
+    return new (pool_alloc(sizeof(T))) T();
+}
+template <class T> T *pool_new_global()
+{
+    static_assert(alignof(T) <= pool_align);
+    return new (pool_alloc_global(sizeof(T))) T();
+}
 
 // ---------------------------------------------------------------------------
 // The run.

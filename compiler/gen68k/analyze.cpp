@@ -460,15 +460,9 @@ void rewrite_registers(expr_node *root)
     }
 }
 
-std::unordered_map<const expr_node *, int> estimates;
-
-int estimate_of(const expr_node *n)
-{
-    if (!n)
-        return 0;
-    auto it = estimates.find(n);
-    return it == estimates.end() ? 0 : it->second;
-}
+// The estimate reorder_node left in a node: the walk is bottom-up, so every
+// operand it reads has been estimated in the same walk.
+int estimate_of(const expr_node *n) { return n ? n->estimate : 0; }
 
 // Complexity estimate of a node (its operands are done), and the swap of
 // commutative operands so that the more demanding one is evaluated first.
@@ -513,7 +507,7 @@ expr_node *reorder_node(expr_node *n)
         e = estimate_of(n->left) + estimate_of(n->right);
         break;
     }
-    estimates[n] = e;
+    n->estimate = e;
     bool commutes = n->kind == nd_add || n->kind == nd_mul || (n->kind >= nd_eq && n->kind <= nd_or) ||
                     n->kind == nd_xor;
     if (commutes && n->left && n->right && estimate_of(n->left) < estimate_of(n->right)) {
@@ -594,38 +588,34 @@ int candidate_weight(const reg_candidate *c)
 }
 
 // Prepares the body for code generation; returns the register candidates
-// in weight order, those chosen carrying their register.
+// in weight order, those chosen carrying their register. Each expression
+// goes through all the walks of a stage at once, while its nodes are still
+// in the processor's caches: a long body is swept twice, not once per walk.
 reg_candidate *analyse_function(stmt_node *body)
 {
     save_mask = float_save_mask = 0;
     collect(body);
-    for (expr_node **s : slots)
-        *s = fold_constant_expression(*s);
-    for (expr_node **s : slots)
-        *s = walk_tree(*s, support_rewrite);
-    calls_found = !leaf_function;
-    for (expr_node **s : slots)
-        walk_tree(*s, note_calls);
-    function_has_calls = calls_found;
-
     candidates.clear();
     index_by_expr.clear();
     index_by_address.clear();
-    if (opt_opt) {
-        for (expr_node **s : slots)
+    calls_found = !leaf_function;
+    for (expr_node **s : slots) {
+        *s = fold_constant_expression(*s);
+        *s = walk_tree(*s, support_rewrite);
+        walk_tree(*s, note_calls);
+        if (opt_opt)
             count_expression(*s);
+    }
+    function_has_calls = calls_found;
+    if (opt_opt)
         std::stable_sort(candidates.begin(), candidates.end(), [](const reg_candidate *a, const reg_candidate *b) {
             return candidate_weight(a) > candidate_weight(b);
         });
-    }
     reg_candidate *list = nullptr;
     for (size_t i = candidates.size(); i-- > 0;) {
         candidates[i]->next = list;
         list = candidates[i];
     }
-
-    for (expr_node **s : slots)
-        *s = walk_tree(*s, symbol_to_constant);
     for (reg_candidate *c = list; c; c = c->next)
         c->expr = walk_tree(c->expr, symbol_to_constant);
 
@@ -635,18 +625,19 @@ reg_candidate *analyse_function(stmt_node *body)
         for (reg_candidate *c = list; c; c = c->next)
             if (c->assigned_register != reg_none)
                 assigned_index.emplace(hash_expr(c->expr), c);
+    }
+    for (expr_node **s : slots) {
+        *s = walk_tree(*s, symbol_to_constant);
+        if (!opt_opt)
+            continue;
         if (!assigned_index.empty())
-            for (expr_node **s : slots)
-                rewrite_registers(*s);
-        estimates.clear();
-        for (expr_node **s : slots)
-            *s = walk_tree(*s, reorder_node);
-        estimates.clear();
-        for (expr_node **s : slots)
-            *s = walk_tree(*s, order_operands);
+            rewrite_registers(*s);
+        *s = walk_tree(*s, reorder_node);
+        *s = walk_tree(*s, order_operands);
+    }
+    if (opt_opt)
         for (stmt_node *sw : switches)
             order_stacked_cases(sw);
-    }
     clear_candidates();
     candidates.clear();
     index_by_expr.clear();

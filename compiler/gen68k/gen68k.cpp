@@ -14,8 +14,8 @@ namespace vonk {
 // ===========================================================================
 
 namespace {
-operand push_record{mode_predec, reg_a7, 0, 255, nullptr, 0};
-operand pop_record{mode_postinc, reg_a7, 0, 255, nullptr, 0};
+operand push_record{mode_predec, reg_a7, 0, 255, 0, nullptr};
+operand pop_record{mode_postinc, reg_a7, 0, 255, 0, nullptr};
 } // namespace
 
 operand *push_operand = &push_record;

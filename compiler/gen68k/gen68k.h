@@ -35,7 +35,7 @@ inline bool is_freg(int r) { return r >= 16 && r <= 23; }
 // ---------------------------------------------------------------------------
 // Operands.
 // ---------------------------------------------------------------------------
-enum address_mode : int32_t {
+enum address_mode : uint8_t {
     mode_dreg = 0,           // Dn
     mode_areg = 1,           // An
     mode_ind = 2,            // (An)
@@ -66,8 +66,8 @@ struct operand {
     uint8_t reg;          // base register or the register itself
     uint8_t index_reg;    // index register; second register of a pair/triple
     uint8_t alloc_slot;   // allocation-stack position of the temporary in reg
-    expr_node *offset;    // displacement, address or immediate (constant expression)
     int32_t number;       // register mask of the list modes; third register of a triple
+    expr_node *offset;    // displacement, address or immediate (constant expression)
 };
 
 // The two shared stack operands -(A7) and (A7)+.

@@ -19,15 +19,9 @@ type_desc *result_type;   // the function's declared result type
 // statement itself contains a jump that leaves it (loop exits not counted /
 // counted), bit 2/3 the same for the statement and all that follow it in
 // its list. A goto, and a label a goto may reach, always count.
-std::unordered_map<const stmt_node *, uint8_t> jump_bits;
-
-uint8_t suffix_bits(const stmt_node *s)
-{
-    if (!s)
-        return 0;
-    auto it = jump_bits.find(s);
-    return it == jump_bits.end() ? 0 : static_cast<uint8_t>((it->second >> 2) & 3);
-}
+// Kept in each statement's jump_bits, set by compute_jump_bits (children and
+// later statements first, so every statement read has been set).
+uint8_t suffix_bits(const stmt_node *s) { return s ? static_cast<uint8_t>((s->jump_bits >> 2) & 3) : 0; }
 
 // The statement's own bits from those of its sub-lists.
 uint8_t own_bits(const stmt_node *s)
@@ -61,7 +55,7 @@ uint8_t own_bits(const stmt_node *s)
 
 // The sub-lists of a statement (the switch's label chain is not one: its
 // members are reached through the switch body).
-int sub_lists(const stmt_node *s, const stmt_node *out[2])
+int sub_lists(stmt_node *s, stmt_node *out[2])
 {
     switch (s->kind) {
     case stmt_while:
@@ -88,11 +82,10 @@ int sub_lists(const stmt_node *s, const stmt_node *out[2])
 // Computes the jump bits of every statement of the body, children before
 // parents and later statements of a list before earlier ones, without
 // recursion (else-if chains and stacked labels nest deeply).
-void compute_jump_bits(const stmt_node *body)
+void compute_jump_bits(stmt_node *body)
 {
-    jump_bits.clear();
     struct frame {
-        const stmt_node *s;
+        stmt_node *s;
         bool expanded;
     };
     std::vector<frame> stack;
@@ -100,12 +93,12 @@ void compute_jump_bits(const stmt_node *body)
         stack.push_back({body, false});
     while (!stack.empty()) {
         frame &f = stack.back();
-        const stmt_node *s = f.s;
+        stmt_node *s = f.s;
         if (!f.expanded) {
             f.expanded = true;
             if (s->next)
                 stack.push_back({s->next, false});
-            const stmt_node *lists[2];
+            stmt_node *lists[2];
             int n = sub_lists(s, lists);
             for (int i = 0; i < n; ++i)
                 if (lists[i])
@@ -115,7 +108,7 @@ void compute_jump_bits(const stmt_node *body)
         stack.pop_back();
         uint8_t own = own_bits(s);
         uint8_t suffix = own | suffix_bits(s->next);
-        jump_bits[s] = static_cast<uint8_t>(own | (suffix << 2));
+        s->jump_bits = static_cast<uint8_t>(own | (suffix << 2));
     }
 }
 
@@ -481,7 +474,6 @@ void compile_function(symbol_rec *function, stmt_node *body, int32_t line, const
     output().out_code_section(type_align(ftype));
     output().out_global_label(function);
     flush_code_list();
-    jump_bits.clear();
 }
 
 } // namespace vonk

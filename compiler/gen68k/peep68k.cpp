@@ -62,6 +62,9 @@ struct use_entry {
     int32_t next;
 };
 std::vector<label_info> labels;
+// Labels whose last reference went in this sweep: one the sweep had passed
+// already is deleted at its end, not a whole sweep later.
+std::vector<int32_t> unreferenced;
 std::vector<use_entry> use_arena;
 int32_t label_base;
 
@@ -398,6 +401,8 @@ void note_refs(code_item *p, int delta)
     each_label(p, [&](int32_t label) {
         label_info &l = info(label);
         l.refs += delta;
+        if (l.refs == 0 && delta < 0)
+            unreferenced.push_back(label);
         if (delta > 0) {
             use_arena.push_back(use_entry{p, l.first_use});
             l.first_use = static_cast<int32_t>(use_arena.size() - 1);
@@ -450,6 +455,7 @@ void build_indexes()
     labels.clear();
     use_arena.clear();
     table_uses.clear();
+    unreferenced.clear();
     for (code_item *p = code_head; p; p = p->next) {
         if (p->op == opc_label)
             info(label_of(p)).item = p;
@@ -1445,6 +1451,10 @@ void peep_bra(code_item *p)
                 p->prev = end;
                 ++changes;
                 peep_delete(p);
+                // The moved block's last branch is looked at in this sweep
+                // too (it often goes to the label that now follows it).
+                if (current == end && end->op == opc_bra)
+                    current = end->prev;
                 return;
             }
         } else {
@@ -1507,6 +1517,21 @@ void peep_label(code_item *p)
         peep_delete(p);
 }
 
+// The label rule for the labels that lost their last reference during the
+// sweep (peep_label saw the ones still ahead of it).
+void drop_unreferenced_labels()
+{
+    for (size_t i = 0; i < unreferenced.size(); ++i) {
+        code_item *p = info(unreferenced[i]).item;
+        if (p && p->op == opc_label && ref_count(unreferenced[i]) == 0) {
+            current = p;
+            peep_label(p);
+        }
+    }
+    unreferenced.clear();
+    current = nullptr;
+}
+
 } // namespace peep
 
 // Runs the sweeps over the current code list until one makes no change.
@@ -1547,6 +1572,7 @@ void peephole()
             }
             p = current ? current->next : code_head;
         }
+        drop_unreferenced_labels();
         if (changes == 0)
             break;
     }

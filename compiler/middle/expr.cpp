@@ -435,9 +435,9 @@ void check_discarded(expr_node *n)
 
 namespace {
 
-enum walk_shape { shape_leaf, shape_unary, shape_binary };
+enum walk_shape : uint8_t { shape_leaf, shape_unary, shape_binary };
 
-walk_shape shape_of(int kind)
+constexpr walk_shape shape_of(int kind)
 {
     if ((kind >= nd_int_const && kind <= nd_data_addr) || kind == nd_register || kind == nd_sym ||
         kind == nd_text || kind == nd_size)
@@ -447,52 +447,71 @@ walk_shape shape_of(int kind)
     return shape_binary;
 }
 
+// The shape of every node kind, looked up once per node of a walk.
+struct shape_table {
+    walk_shape of[nd_kind_count];
+    constexpr shape_table() : of()
+    {
+        for (int k = 0; k < nd_kind_count; ++k)
+            of[k] = shape_of(k);
+    }
+};
+constexpr shape_table walk_shapes;
+
+// The frames of walk_tree: one stack serves every walk, nested ones (fn may
+// walk again) above the frames of the walk that called them. It only grows,
+// so a walk costs no allocation once the deepest tree has been seen.
+struct walk_frame {
+    expr_node **slot;
+    bool expanded;   // its operands have been pushed
+};
+std::vector<walk_frame> walk_frames;
+size_t walk_top;
+
 } // namespace
 
 // Bottom-up rewrite with an explicit stack, so that deep trees (long chains
-// of binary operators) do not use the host stack.
+// of binary operators) do not use the host stack. The right operand is done
+// before the left one, then the node; absent operands are not pushed.
 expr_node *walk_tree(expr_node *n, expr_node *(*fn)(expr_node *))
 {
     if (!n)
         return nullptr;
-    struct frame {
-        expr_node **slot;
-        int stage;
-    };
-    // One stack serves every walk, nested ones (fn may walk again) above the
-    // frames of the walk that called them: small trees cost no allocation.
-    static std::vector<frame> stack;
-    const size_t base = stack.size();
+    const size_t base = walk_top;
+    size_t top = walk_top;
+    if (walk_frames.size() < top + 3)
+        walk_frames.resize(2 * top + 64);
+    walk_frame *frames = walk_frames.data();
     expr_node *root = n;
-    stack.push_back({&root, 0});
-    while (stack.size() > base) {
-        frame &f = stack.back();
+    frames[top++] = {&root, false};
+    while (top > base) {
+        walk_frame &f = frames[top - 1];
         expr_node *node = *f.slot;
-        if (!node) {
-            stack.pop_back();
-            continue;
-        }
-        if (node->kind < 0 || node->kind >= nd_kind_count)
-            fatal_error("expr", "walk_tree", "node kind %d out of range", node->kind);
-        walk_shape shape = shape_of(node->kind);
-        if (f.stage == 0) {
-            f.stage = 1;
-            if (shape == shape_binary) {
-                stack.push_back({&node->right, 0});
-                continue;
-            }
-        }
-        if (f.stage == 1) {
-            f.stage = 2;
+        if (!f.expanded) {
+            f.expanded = true;
+            if (static_cast<uint32_t>(node->kind) >= nd_kind_count)
+                fatal_error("expr", "walk_tree", "node kind %d out of range", node->kind);
+            walk_shape shape = walk_shapes.of[node->kind];
             if (shape != shape_leaf) {
-                stack.push_back({&node->left, 0});
-                continue;
+                if (walk_frames.size() < top + 3) {
+                    walk_frames.resize(2 * top + 64);
+                    frames = walk_frames.data();
+                }
+                const size_t before = top;
+                if (node->left)
+                    frames[top++] = {&node->left, false};
+                if (shape == shape_binary && node->right)
+                    frames[top++] = {&node->right, false};
+                if (top != before)
+                    continue;
             }
         }
-        expr_node **slot = f.slot;
-        stack.pop_back();
+        expr_node **slot = frames[--top].slot;
+        walk_top = top;   // a walk that fn starts stacks above this one
         *slot = fn(node);
+        frames = walk_frames.data();
     }
+    walk_top = base;
     return root;
 }
 

@@ -73,9 +73,11 @@ enum node_kind : int32_t {
 
 // One node. The first value word is an operand or, by kind, an integer,
 // a name, a symbol or a register number; the second an operand or the
-// bit-field position. fval holds the value of nd_float_const.
+// bit-field position. fval (in the first word) holds the value of
+// nd_float_const.
 struct expr_node {
     node_kind kind;
+    int32_t estimate;     // code generator's scratch: evaluation cost (fills the padding)
     type_desc *type;
     union {
         expr_node *left;
@@ -83,6 +85,7 @@ struct expr_node {
         const char *name;
         symbol_rec *sym;
         uint8_t regno;
+        double fval;
     };
     union {
         expr_node *right;
@@ -91,7 +94,6 @@ struct expr_node {
             uint8_t bit_offset;
         } bits;
     };
-    double fval;
 };
 
 // One string literal of the translation unit.

@@ -11,7 +11,7 @@ struct symbol_rec;
 struct symbol_table;
 struct type_desc;
 
-enum stmt_kind : int32_t {
+enum stmt_kind : uint8_t {
     stmt_expr = 0,
     stmt_while = 1,
     stmt_for = 2,
@@ -30,6 +30,8 @@ enum stmt_kind : int32_t {
 
 struct stmt_node {
     stmt_kind kind;
+    uint8_t jump_bits;     // code generator's scratch: jump summary
+    int32_t line;
     stmt_node *next;       // next statement of the enclosing list
     expr_node *expr;
     stmt_node *body;       // first sub-statement; the label chain for switch, case and default
@@ -41,7 +43,6 @@ struct stmt_node {
         expr_node *aux_expr;  // stmt_for: the increment
         int32_t aux;          // case value or label number
     };
-    int32_t line;
     const char *line_text;
 };
 
