@@ -276,7 +276,8 @@ void count_expression(expr_node *root)
         expr_node *n;
         bool address;
     };
-    std::vector<item> stack;
+    static std::vector<item> stack;   // kept from call to call: no allocation per expression
+    stack.clear();
     stack.push_back({root, false});
     while (!stack.empty()) {
         item it = stack.back();
@@ -436,7 +437,8 @@ bool may_become_register(int kind)
 // variable's whole access becomes the register.
 void rewrite_registers(expr_node *root)
 {
-    std::vector<expr_node *> stack;
+    static std::vector<expr_node *> stack;   // kept from call to call: no allocation per expression
+    stack.clear();
     stack.push_back(root);
     while (!stack.empty()) {
         expr_node *n = stack.back();
