@@ -350,7 +350,11 @@ operand *call_function(expr_node *node, int flags)
     if (callee && (callee->kind == nd_label_addr || callee->kind == nd_name_addr)) {
         append_item(opc_jsr, len_none, call_operand(callee), nullptr);
     } else {
+        // The arguments are on the stack already: a call made to compute the
+        // callee removes its own arguments at once, not after this call.
+        ++argument_nesting;
         operand *target = g_expr(callee, legal_areg);
+        --argument_nesting;
         append_item(opc_jsr, len_none, copy_operand(target, mode_ind), nullptr);
         freeop(target);
     }

@@ -3,6 +3,7 @@
 // of two, "!" pushed through && and ||, narrowing of casts and of byte-sized
 // bit-field accesses, and the gathering of the constants of address
 // arithmetic into one trailing constant.
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -92,8 +93,26 @@ expr_node *int_result(expr_node *n, int32_t v)
     return n;
 }
 
+// A double rounded to the nearest float (ties to even), beyond the float
+// range to infinity, without converting an out-of-range double on the host.
+double round_to_float(double v)
+{
+    double magnitude = std::fabs(v);
+    if (std::isnan(v) || magnitude <= FLT_MAX)
+        return static_cast<double>(static_cast<float>(v));
+    // Half a unit in the last place above FLT_MAX is the midpoint to
+    // infinity; FLT_MAX's significand is odd, so a tie goes up.
+    if (magnitude >= static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103))
+        return std::copysign(HUGE_VAL, v);
+    return std::copysign(static_cast<double>(FLT_MAX), v);
+}
+
+// A constant result of the node's type: a float result is rounded to
+// single precision, as the target computes it.
 expr_node *float_result(expr_node *n, double v)
 {
+    if (n->type && n->type->kind == ty_float)
+        v = round_to_float(v);
     n->kind = nd_float_const;
     n->left = nullptr;
     n->right = nullptr;
