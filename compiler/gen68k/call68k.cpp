@@ -853,6 +853,10 @@ bool widen_narrow_division(expr_node *n)
 // value, such a value itself, or a constant), or an unsigned one.
 static bool signed_word_divisor(const expr_node *r)
 {
+    // An unsigned divisor as wide as int makes the division unsigned: a
+    // negative dividend is then a large number, which divs cannot take.
+    if (r->type && is_unsigned(r->type) && r->type->size >= type_int->size)
+        return false;
     int k = r->type ? r->type->kind : -1;
     return fits_signed16(r) || is_char_kind(k) || k == ty_short || k == ty_int16;
 }

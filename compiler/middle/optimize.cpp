@@ -414,6 +414,10 @@ expr_node *simplify_node(expr_node *n)
             return retyped(l, n->type);
         return n;
     case nd_cond:
+        // Under sizeof the conditional stays: its size is that of the
+        // promoted type, which the chosen arm alone does not tell.
+        if (in_sizeof && n->type && is_integral(n->type))
+            return n;
         if (l->kind == nd_int_const && r && r->kind == nd_list)
             return retyped(l->ival ? r->left : r->right, n->type);
         return n;

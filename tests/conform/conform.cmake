@@ -4,14 +4,15 @@
 # option sets, environment and runner they share; every test carries the
 # label "conform" (ctest -L conform).
 set(conform_dir ${CMAKE_SOURCE_DIR}/tests/conform)
-set(conform_programs lexical trigraphs preproc decl)
+set(conform_programs lexical trigraphs preproc decl init arith_conv compound known_char_division)
 # Options a program needs beyond its option set.
 set(conform_options_trigraphs "-trigraphs")
 # The option sets (by name, from e2e_option_sets) every program runs under.
 set(QL_CONFORM_SETS "default;O" CACHE STRING "End-to-end option sets the conformance programs run under")
 # Programs that show a known, open fault: they still run, and CTest reports
 # them as expected failures until the fault is mended.
-set(conform_known_failing "")
+# known_char_division: c[i++] /= y on a char done by a 16-bit divide.
+set(conform_known_failing known_char_division)
 
 foreach(set_entry ${e2e_option_sets})
   string(REPLACE "|" ";" fields "${set_entry}|")
