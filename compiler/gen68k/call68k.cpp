@@ -816,6 +816,22 @@ expr_node *copy_lvalue(const expr_node *n)
     return c;
 }
 
+// A bit field that the optimiser narrowed to its byte, as a field of its
+// whole storage unit again (of type t): the runtime routines read and
+// write the 32-bit unit at the field's address.
+void widen_narrowed_field(expr_node *field, type_desc *t)
+{
+    if (field->kind != nd_field || !field->type || field->type->size != 1)
+        return;
+    int byte = field->bits.narrowed_by;
+    int u = type_int->size - 1 - byte;
+    if (byte > 0)
+        field->left = make_node(nd_add, field->left, make_int_const(-byte, type_long), field->left->type);
+    field->bits.bit_offset = static_cast<uint8_t>(field->bits.bit_offset + 8 * u);
+    field->bits.narrowed_by = 0;
+    field->type = t;
+}
+
 // x /= y or x %= y on a char or 16-bit x that no word divide can do
 // (short /= 70000, unsigned short /= a negative short), or on a bit field
 // the optimiser has moved into one byte (the field routines need the whole
@@ -971,9 +987,13 @@ expr_node *support_rewrite(expr_node *n)
                 make_support_call_binary_addr(n, by_float_kind(t, ".Yassfmul", ".Yasdfmul", ".Yaslfmul"));
         } else if (long_destination(n) && target_lacks_long_muldiv()) {
             bool u = is_unsigned(t);
-            if (n->left->kind == nd_field)
-                make_support_call_int_assign(n, u ? ".Xulmul" : ".Xlmul", ".Ybfasop");
-            else
+            // Fields of up to 16 bits are multiplied in place by a word
+            // multiply (asmul); one narrowed to its byte has no 32-bit unit
+            // at its address for the routine.
+            if (n->left->kind == nd_field) {
+                if (n->left->bits.bit_width > 16)
+                    make_support_call_int_assign(n, u ? ".Xulmul" : ".Xlmul", ".Ybfasop");
+            } else
                 make_support_call_int_assign(n, u ? ".Xasulmul" : ".Xaslmul", ".Ybfasop");
         }
         return n;
@@ -985,8 +1005,10 @@ expr_node *support_rewrite(expr_node *n)
                 make_support_call_binary_addr(n, by_float_kind(t, ".Yassfdiv", ".Yasdfdiv", ".Yaslfdiv"));
         } else if (long_destination(n) && target_lacks_long_muldiv()) {
             bool u = is_unsigned(n->right->type);
-            if (n->left->kind == nd_field)
+            if (n->left->kind == nd_field) {
+                widen_narrowed_field(n->left, n->type);
                 make_support_call_int_assign(n, u ? ".Xuldiv" : ".Xldiv", ".Ybfasop");
+            }
             else
                 make_support_call_int_assign(n, u ? ".Xasuldiv" : ".Xasldiv", ".Ybfasop");
         }
@@ -996,8 +1018,10 @@ expr_node *support_rewrite(expr_node *n)
             return n;
         if (long_destination(n)) {
             bool u = is_unsigned(n->right->type);
-            if (n->left->kind == nd_field)
+            if (n->left->kind == nd_field) {
+                widen_narrowed_field(n->left, n->type);
                 make_support_call_int_assign(n, u ? ".Xulrem" : ".Xlrem", ".Ybfasop");
+            }
             else
                 make_support_call_int_assign(n, u ? ".Xasulrem" : ".Xaslrem", ".Ybfasop");
         }

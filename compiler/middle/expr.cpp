@@ -1208,6 +1208,13 @@ expr_node *parse_additive()
         check_operand(left);
         check_operand(right);
         left = fold_new(make_additive(kind, left, right));
+        // Under sizeof an array operand is not converted to a pointer, but
+        // the sum is one (sizeof(a + 0) is the size of a pointer).
+        if (in_sizeof && left && left->type && is_array(left->type) && left->type->ref) {
+            left->type = pointer_to(left->type->ref);
+            if (left->kind == nd_size)
+                left->ival = left->type->size;
+        }
     }
 }
 

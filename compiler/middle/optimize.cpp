@@ -247,6 +247,7 @@ expr_node *narrow_field(expr_node *n)
     int u = offset / 8;
     n->bits.bit_offset = static_cast<uint8_t>(offset - 8 * u);
     int byte = type_int->size - 1 - u;
+    n->bits.narrowed_by = static_cast<uint8_t>(byte);
     if (byte > 0)
         n->left = simplify_node(make_node(nd_add, n->left, make_int_const(byte, type_long), n->left->type));
     n->type = n->type == type_uint || is_unsigned(n->type) ? type_uchar : type_schar;
