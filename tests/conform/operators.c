@@ -57,6 +57,15 @@ int main(void)
         CHECK(sizeof(~c) == 4 && sizeof(-us) == 4 && sizeof(+c) == 4 && sizeof(!c) == 4);
     }
 
+    /* a narrow unsigned operand with an unsigned int constant is unsigned int */
+    {
+        unsigned short us = 22;
+        unsigned char uc = 1;
+        CHECK(-(128L / (us | 2u)) > 0 && -(us | 2u) > 0 && -(uc & 1u) > 0 && -(us ^ 0u) > 0);
+        CHECK((one ? us : 2u) - 23 > 0 && IS_UNSIGNED(us | 2u) && IS_UNSIGNED(zero ? uc : 1u));
+        CHECK(!IS_UNSIGNED(us | 2) && (us | 2) - 23 < 0);
+    }
+
     /* comparisons of signed and unsigned */
     CHECK(-1 < 0 && !(-1 < 0u) && (unsigned char)-1 > -1 && (unsigned short)-1 > -1);
     CHECK(!(l < 0u) && l < 0 && l < 0L && !(l < 0UL));
