@@ -45,6 +45,10 @@ class Gen:
     def __init__(self, rnd, variables):
         self.rnd = rnd
         self.vars = variables          # (name, type, value)
+        self.sinks = False
+        self.used = set()
+        self.sink_values = [0] * len(TYPES)
+        self.tables = [[wrap(rnd.randint(-70000, 70000), t) for _ in range(4)] for t in TYPES]
 
     def leaf(self):
         r = self.rnd
@@ -61,10 +65,68 @@ class Gen:
             text = "%d%s" % (v, suffix)
         return text, t, v
 
+    def sink(self, depth):
+        # an assignment, compound assignment or increment of a variable that
+        # nothing else in the statement reads (each at most once)
+        r = self.rnd
+        free = [k for k in range(len(TYPES)) if k not in self.used]
+        if not free:
+            return self.leaf()
+        k = r.choice(free)
+        self.used.add(k)
+        t = TYPES[k]
+        name, old = "k%d" % k, self.sink_values[k]
+        form = r.choice(["=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>=", "++", "--", "post++",
+                         "post--"])
+        if form in ("++", "--"):
+            v = wrap(old + (1 if form == "++" else -1), t)
+            return "(%s%s)" % (form, name), t, v
+        if form.startswith("post"):
+            return "(%s%s)" % (name, form[4:]), t, old
+        e, et, ev = self.expr(depth - 1)
+        if form == "=":
+            return "(%s = %s)" % (name, e), t, wrap(ev, t)
+        if form in ("<<=", ">>="):
+            p = promote(t)
+            count = ev & 15
+            x = wrap(old, p)
+            if form == "<<=":
+                v = wrap(x << count, p)
+            else:
+                v = wrap(x >> count, p) if p[2] else wrap((x & 0xffffffff) >> count, p)
+            return "(%s %s (%s & 15))" % (name, form, e), t, wrap(v, t)
+        c = common(t, et)
+        x, y = wrap(old, c), wrap(ev, c)
+        op = form[:-1]
+        if op in ("/", "%"):
+            if y == 0 or (c[2] and x == -2147483648 and y == -1):
+                e = "(%s | 2)" % e
+                et = common(et, INT)
+                c = common(t, et)
+                x, y = wrap(old, c), wrap(ev | 2, c)
+            q = abs(x) // abs(y)
+            if (x < 0) != (y < 0):
+                q = -q
+            v = q if op == "/" else x - q * y
+        else:
+            v = eval("x %s y" % op)
+        return "(%s %s %s)" % (name, form, e), t, wrap(wrap(v, c), t)
+
+    def element(self, depth):
+        # an element of a constant table, indexed by an expression
+        e, t, v = self.expr(depth - 1)
+        k = self.rnd.randrange(len(TYPES))
+        return "table%d[(%s) & 3]" % (k, e), TYPES[k], self.tables[k][v & 3]
+
     def expr(self, depth):
         r = self.rnd
         if depth == 0 or r.random() < 0.2:
             return self.leaf()
+        kind = r.random()
+        if self.sinks and kind < 0.08:
+            return self.sink(depth)
+        if self.sinks and kind < 0.12:
+            return self.element(depth)
         kind = r.random()
         if kind < 0.12:
             op = r.choice(["-", "~", "!"])
@@ -143,6 +205,10 @@ def main():
         variables.append(("v%d" % i, t, v))
     for name, t, v in variables:
         w("static %s %s;" % (t[0], name))
+    gen = Gen(rnd, variables)
+    for k, t in enumerate(TYPES):
+        w("static %s k%d;" % (t[0], k))
+        w("static const %s table%d[4] = { %s };" % (t[0], k, ", ".join(literal(v, t) for v in gen.tables[k])))
     w("")
     w("static void set_values(void)")
     w("{")
@@ -150,7 +216,6 @@ def main():
         w("    %s = %s;" % (name, literal(v, t)))
     w("}")
     w("")
-    gen = Gen(rnd, variables)
     per = 40
     groups = 8
     for g in range(groups):
@@ -161,7 +226,12 @@ def main():
             w("    %s l%s = %s;" % (t[0], name, name))
         local = [("l" + n, t, v) for n, t, v in variables[:6]]
         gen.vars = variables + local
+        gen.sinks = g % 2 == 1
         for _ in range(per):
+            gen.used = set()
+            if gen.sinks:
+                gen.sink_values = [wrap(rnd.randint(-300, 300), t) for t in TYPES]
+                w("    %s" % " ".join("k%d = %s;" % (k, literal(v, TYPES[k])) for k, v in enumerate(gen.sink_values)))
             e, t, v = gen.expr(rnd.randint(2, 6))
             w("    CHECK((%s)%s == %s);" % (t[0], e, literal(v, t)))
         w("}")
