@@ -5,9 +5,11 @@
 # label "conform" (ctest -L conform).
 set(conform_dir ${CMAKE_SOURCE_DIR}/tests/conform)
 set(conform_programs lexical trigraphs preproc decl init arith_conv compound operators functions
-  floating libstring libstdlib torture frames known_char_division)
+  floating libstring libstdlib torture frames fpu_compare known_char_division)
 # Options a program needs beyond its option set.
 set(conform_options_trigraphs "-trigraphs")
+# Programs run under other option sets than QL_CONFORM_SETS.
+set(conform_sets_fpu_compare "target_68040_fpu")
 # The option sets (by name, from e2e_option_sets) every program runs under.
 set(QL_CONFORM_SETS "default;O" CACHE STRING "End-to-end option sets the conformance programs run under")
 # Programs that show a known, open fault: they still run, and CTest reports
@@ -20,14 +22,19 @@ foreach(set_entry ${e2e_option_sets})
   list(GET fields 0 set_name)
   list(GET fields 1 set_options)
   list(GET fields 2 cpu_variable)
-  if(NOT set_name IN_LIST QL_CONFORM_SETS)
-    continue()
-  endif()
   set(qlrun_options "${QL_E2E_QLRUN_OPTIONS}")
   if(cpu_variable)
     string(APPEND qlrun_options " ${${cpu_variable}}")
   endif()
   foreach(prog ${conform_programs})
+    if(DEFINED conform_sets_${prog})
+      set(prog_sets ${conform_sets_${prog}})
+    else()
+      set(prog_sets ${QL_CONFORM_SETS})
+    endif()
+    if(NOT set_name IN_LIST prog_sets)
+      continue()
+    endif()
     set(expected ${CMAKE_CURRENT_BINARY_DIR}/conform/expected/${prog}.out)
     file(WRITE ${expected} "${prog}: ok\n")
     add_test(NAME conform.${set_name}.${prog}
