@@ -66,6 +66,34 @@ int main(void)
         CHECK(!IS_UNSIGNED(us | 2) && (us | 2) - 23 < 0);
     }
 
+    /* shifts by every count held in a variable */
+    {
+        int n, ok = 1;
+        unsigned long ub = 0x80000001UL;
+        long sb = -0x7ffffffeL - 2;              /* 0x80000000 */
+        unsigned short us = 0x8001;
+        signed char sc = -64;
+        for (n = 0; n < 32; n++) {
+            unsigned long want_left = 1, want_right = 1;
+            int k;
+            for (k = 0; k < n; k++)
+                want_left *= 2;
+            ok &= (1UL << n) == want_left && (ub << n) == (n ? want_left : ub);
+            want_right = 0x80000000UL;
+            for (k = 0; k < n; k++)
+                want_right /= 2;
+            ok &= (ub >> n) == (n ? want_right : ub);
+            ok &= (sb >> n) == -(long)(n ? want_right : 0x80000000UL) || (n == 0 && sb == (sb >> n));
+            ok &= (us << n) == (long)us * (long)want_left || n >= 16;
+            ok &= (sc >> (n & 7)) == -(64 >> (n & 7)) - ((64 % (1 << (n & 7))) != 0);
+        }
+        CHECK(ok);
+        n = 31;
+        CHECK((1 << n) == (int)0x80000000UL && (-1L >> n) == -1 && (0xffffffffUL >> n) == 1);
+        n = 16;
+        CHECK((us << n) == (int)0x80010000UL && (sb >> n) == -32768L && (ub >> n) == 0x8000UL);
+    }
+
     /* comparisons of signed and unsigned */
     CHECK(-1 < 0 && !(-1 < 0u) && (unsigned char)-1 > -1 && (unsigned short)-1 > -1);
     CHECK(!(l < 0u) && l < 0 && l < 0L && !(l < 0UL));
