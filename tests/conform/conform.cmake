@@ -5,7 +5,8 @@
 # label "conform" (ctest -L conform).
 set(conform_dir ${CMAKE_SOURCE_DIR}/tests/conform)
 set(conform_programs lexical trigraphs preproc decl init arith_conv compound operators functions
-  floating libstring libstdlib torture frames pointers aggregates fpu_compare known_char_division)
+  floating libstring libstdlib libstdio torture frames pointers aggregates fpu_compare
+  known_char_division)
 # Options a program needs beyond its option set.
 set(conform_options_trigraphs "-trigraphs")
 # Programs run under other option sets than QL_CONFORM_SETS.

@@ -85,7 +85,7 @@ int main(void)
     CHECK(sizeof(int *) == 4 && sizeof(int [3]) == 12 && sizeof(int (*)[3]) == 4);
     CHECK(sizeof(int *[3]) == 12 && sizeof(int (*)(void)) == 4 && sizeof(char (*[2])(int)) == 8);
     CHECK(sizeof(int [2][3]) == 24 && sizeof(char [2][3][4]) == 24);
-    CHECK((int)(char)(unsigned char)0x181 == -127);
+    CHECK((int)(char)(unsigned char)0x181 == ((char)-1 < 0 ? -127 : 129));
     /* scope: block scope hides, and ends with the block */
     CHECK(shadow == 1);
     {
