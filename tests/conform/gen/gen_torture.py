@@ -222,9 +222,12 @@ def main():
         w("static void expressions_%d(void)" % g)
         w("{")
         # locals copied from the statics: register candidates mixed in
-        for name, t, v in variables[:6]:
+        # locals copied from the statics (all of them in the last group):
+        # register candidates mixed in
+        copied = variables if g == groups - 1 else variables[:6]
+        for name, t, v in copied:
             w("    %s l%s = %s;" % (t[0], name, name))
-        local = [("l" + n, t, v) for n, t, v in variables[:6]]
+        local = [("l" + n, t, v) for n, t, v in copied]
         gen.vars = variables + local
         gen.sinks = g % 2 == 1
         for _ in range(per):
