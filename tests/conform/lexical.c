@@ -25,6 +25,9 @@ int main(void)
     CHECK("\x000041"[0] == 'A');
     CHECK("\0101"[0] == 8 && "\0101"[1] == '1');
 
+    /* wide constants: the wide character type is plain char here */
+    CHECK(L'a' == 97 && sizeof(L"ab") == 3 && L"ab"[1] == 'b' && sizeof L'x' == 1);   /* wchar_t */
+
     /* character constants are int */
     CHECK(sizeof('a') == sizeof(int));
     CHECK('a' == 97 && 'A' == 65 && '0' == 48 && ' ' == 32);
