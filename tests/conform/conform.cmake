@@ -4,11 +4,12 @@
 # option sets, environment and runner they share; every test carries the
 # label "conform" (ctest -L conform).
 set(conform_dir ${CMAKE_SOURCE_DIR}/tests/conform)
-set(conform_programs lexical trigraphs preproc decl init arith_conv compound operators functions
+set(conform_programs lexical trigraphs preproc preproc_options decl init arith_conv compound operators functions
   bitfield_ops floating libstring libstdlib libstdio libmisc printf_table strtod_table torture frames pointers aggregates misc fpu_compare
   known_char_division)
 # Options a program needs beyond its option set.
 set(conform_options_trigraphs "-trigraphs")
+set(conform_options_preproc_options "-DVALUE=42 -DFLAG -UMC68000 -D SPACED=7")
 # Programs run under other option sets than QL_CONFORM_SETS.
 set(conform_sets_fpu_compare "target_68040_fpu")
 # The option sets (by name, from e2e_option_sets) every program runs under.
