@@ -5,7 +5,7 @@
 # label "conform" (ctest -L conform).
 set(conform_dir ${CMAKE_SOURCE_DIR}/tests/conform)
 set(conform_programs lexical trigraphs preproc preproc_options decl init arith_conv compound operators functions
-  bitfield_ops floating libstring libstdlib libstdio libmisc printf_table strtod_table torture frames pointers aggregates misc fpu_compare
+  bitfield_ops floating libstring libstdlib libstdio libmisc printf_table strtod_table torture float_torture frames pointers aggregates misc fpu_compare
   known_char_division)
 # Options a program needs beyond its option set.
 set(conform_options_trigraphs "-trigraphs")
