@@ -1008,9 +1008,11 @@ expr_node *support_rewrite(expr_node *n)
             if (n->left->kind == nd_field) {
                 widen_narrowed_field(n->left, n->type);
                 make_support_call_int_assign(n, u ? ".Xuldiv" : ".Xldiv", ".Ybfasop");
-            }
-            else
+            } else {
                 make_support_call_int_assign(n, u ? ".Xasuldiv" : ".Xasldiv", ".Ybfasop");
+            }
+        } else if (n->left->kind == nd_field) {
+            widen_narrowed_field(n->left, n->type);   // asdiv calls the field routine on every target
         }
         return n;
     case nd_mod_assign:
@@ -1021,9 +1023,9 @@ expr_node *support_rewrite(expr_node *n)
             if (n->left->kind == nd_field) {
                 widen_narrowed_field(n->left, n->type);
                 make_support_call_int_assign(n, u ? ".Xulrem" : ".Xlrem", ".Ybfasop");
-            }
-            else
+            } else {
                 make_support_call_int_assign(n, u ? ".Xasulrem" : ".Xaslrem", ".Ybfasop");
+            }
         }
         return n;
     case nd_mul_assign_float:

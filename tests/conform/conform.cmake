@@ -12,6 +12,7 @@ set(conform_options_trigraphs "-trigraphs")
 set(conform_options_preproc_options "-DVALUE=42 -DFLAG -UMC68000 -D SPACED=7")
 # Programs run under other option sets than QL_CONFORM_SETS.
 set(conform_sets_fpu_compare "target_68040_fpu")
+set(conform_sets_bitfield_ops "default;O;target_68020")
 # The option sets (by name, from e2e_option_sets) every program runs under.
 set(QL_CONFORM_SETS "default;O" CACHE STRING "End-to-end option sets the conformance programs run under")
 # Programs that show a known, open fault: they still run, and CTest reports
