@@ -319,14 +319,16 @@ void count_expression(expr_node *root)
                 if (find_candidate(a)) {
                     c->disqualified = 1;
                     stack.push_back({a, true});
-                } else if (created) {
+                } else {
+                    // Every variable that shares the candidate (sibling blocks
+                    // share frame offsets) must be fit for a register.
                     int i = declared_register_position(a->sym);
-                    if (i >= 0) {
-                        add_saturated(c->usage_count, static_cast<uint32_t>(100 - i) * 90);
-                        add_saturated(c->indirection_count, static_cast<uint32_t>(100 - i) * 30);
-                    } else if (!is_local_scalar(a->sym)) {
+                    if (i < 0 && !is_local_scalar(a->sym)) {
                         c->disqualified = 1;
                         stack.push_back({a, true});
+                    } else if (created && i >= 0) {
+                        add_saturated(c->usage_count, static_cast<uint32_t>(100 - i) * 90);
+                        add_saturated(c->indirection_count, static_cast<uint32_t>(100 - i) * 30);
                     }
                 }
             } else {
@@ -573,6 +575,26 @@ expr_node *note_calls(expr_node *n)
     return n;
 }
 
+// Candidates of different storage classes (a register variable and an
+// automatic one of a sibling block) can stand at one frame offset: once
+// their symbols are frame addresses a register given to one would replace
+// the other's accesses too, so when one of them must stay in memory, all do.
+void disqualify_shared_slots(reg_candidate *list)
+{
+    std::unordered_multimap<size_t, reg_candidate *> by_expr;
+    for (reg_candidate *c = list; c; c = c->next)
+        if (is_lvalue_kind(c->expr->kind))
+            by_expr.emplace(hash_expr(c->expr), c);
+    for (reg_candidate *c = list; c; c = c->next) {
+        if (!c->disqualified || !is_lvalue_kind(c->expr->kind))
+            continue;
+        auto range = by_expr.equal_range(hash_expr(c->expr));
+        for (auto it = range.first; it != range.second; ++it)
+            if (equal_expr(it->second->expr, c->expr))
+                it->second->disqualified = 1;
+    }
+}
+
 } // namespace
 
 // Priority of a candidate: lvalues count double; disqualified candidates
@@ -620,6 +642,7 @@ reg_candidate *analyse_function(stmt_node *body)
     }
     for (reg_candidate *c = list; c; c = c->next)
         c->expr = walk_tree(c->expr, symbol_to_constant);
+    disqualify_shared_slots(list);
 
     if (opt_opt) {
         assign_registers(list);

@@ -350,7 +350,11 @@ operand *call_function(expr_node *node, int flags)
     if (callee && (callee->kind == nd_label_addr || callee->kind == nd_name_addr)) {
         append_item(opc_jsr, len_none, call_operand(callee), nullptr);
     } else {
+        // The arguments are on the stack already: a call made to compute the
+        // callee removes its own arguments at once, not after this call.
+        ++argument_nesting;
         operand *target = g_expr(callee, legal_areg);
+        --argument_nesting;
         append_item(opc_jsr, len_none, copy_operand(target, mode_ind), nullptr);
         freeop(target);
     }
@@ -812,6 +816,22 @@ expr_node *copy_lvalue(const expr_node *n)
     return c;
 }
 
+// A bit field that the optimiser narrowed to its byte, as a field of its
+// whole storage unit again (of type t): the runtime routines read and
+// write the 32-bit unit at the field's address.
+void widen_narrowed_field(expr_node *field, type_desc *t)
+{
+    if (field->kind != nd_field || !field->type || field->type->size != 1)
+        return;
+    int byte = field->bits.narrowed_by;
+    int u = type_int->size - 1 - byte;
+    if (byte > 0)
+        field->left = make_node(nd_add, field->left, make_int_const(-byte, type_long), field->left->type);
+    field->bits.bit_offset = static_cast<uint8_t>(field->bits.bit_offset + 8 * u);
+    field->bits.narrowed_by = 0;
+    field->type = t;
+}
+
 // x /= y or x %= y on a char or 16-bit x that no word divide can do
 // (short /= 70000, unsigned short /= a negative short), or on a bit field
 // the optimiser has moved into one byte (the field routines need the whole
@@ -849,6 +869,10 @@ bool widen_narrow_division(expr_node *n)
 // value, such a value itself, or a constant), or an unsigned one.
 static bool signed_word_divisor(const expr_node *r)
 {
+    // An unsigned divisor as wide as int makes the division unsigned: a
+    // negative dividend is then a large number, which divs cannot take.
+    if (r->type && is_unsigned(r->type) && r->type->size >= type_int->size)
+        return false;
     int k = r->type ? r->type->kind : -1;
     return fits_signed16(r) || is_char_kind(k) || k == ty_short || k == ty_int16;
 }
@@ -963,9 +987,13 @@ expr_node *support_rewrite(expr_node *n)
                 make_support_call_binary_addr(n, by_float_kind(t, ".Yassfmul", ".Yasdfmul", ".Yaslfmul"));
         } else if (long_destination(n) && target_lacks_long_muldiv()) {
             bool u = is_unsigned(t);
-            if (n->left->kind == nd_field)
-                make_support_call_int_assign(n, u ? ".Xulmul" : ".Xlmul", ".Ybfasop");
-            else
+            // Fields of up to 16 bits are multiplied in place by a word
+            // multiply (asmul); one narrowed to its byte has no 32-bit unit
+            // at its address for the routine.
+            if (n->left->kind == nd_field) {
+                if (n->left->bits.bit_width > 16)
+                    make_support_call_int_assign(n, u ? ".Xulmul" : ".Xlmul", ".Ybfasop");
+            } else
                 make_support_call_int_assign(n, u ? ".Xasulmul" : ".Xaslmul", ".Ybfasop");
         }
         return n;
@@ -977,10 +1005,14 @@ expr_node *support_rewrite(expr_node *n)
                 make_support_call_binary_addr(n, by_float_kind(t, ".Yassfdiv", ".Yasdfdiv", ".Yaslfdiv"));
         } else if (long_destination(n) && target_lacks_long_muldiv()) {
             bool u = is_unsigned(n->right->type);
-            if (n->left->kind == nd_field)
+            if (n->left->kind == nd_field) {
+                widen_narrowed_field(n->left, n->type);
                 make_support_call_int_assign(n, u ? ".Xuldiv" : ".Xldiv", ".Ybfasop");
-            else
+            } else {
                 make_support_call_int_assign(n, u ? ".Xasuldiv" : ".Xasldiv", ".Ybfasop");
+            }
+        } else if (n->left->kind == nd_field) {
+            widen_narrowed_field(n->left, n->type);   // asdiv calls the field routine on every target
         }
         return n;
     case nd_mod_assign:
@@ -988,10 +1020,12 @@ expr_node *support_rewrite(expr_node *n)
             return n;
         if (long_destination(n)) {
             bool u = is_unsigned(n->right->type);
-            if (n->left->kind == nd_field)
+            if (n->left->kind == nd_field) {
+                widen_narrowed_field(n->left, n->type);
                 make_support_call_int_assign(n, u ? ".Xulrem" : ".Xlrem", ".Ybfasop");
-            else
+            } else {
                 make_support_call_int_assign(n, u ? ".Xasulrem" : ".Xaslrem", ".Ybfasop");
+            }
         }
         return n;
     case nd_mul_assign_float:

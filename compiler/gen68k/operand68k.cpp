@@ -55,12 +55,14 @@ bool is_signed_int_kind(int k) { return k == ty_char || k == ty_schar || k == ty
 // Copies a value of the given size from src to dst (src already restored).
 void copy_value(operand *src, operand *dst, int32_t size)
 {
-    if (size == 8)
+    // A floating register moves with one fmove whatever the size; the
+    // word-by-word moves are for memory and data registers.
+    if (src->mode == mode_freg || dst->mode == mode_freg)
+        append_float_item(opc_fmove, size, src, dst);
+    else if (size == 8)
         move_double(src, dst);
     else if (size == 12)
         move_triple(src, dst);
-    else if (src->mode == mode_freg || dst->mode == mode_freg)
-        append_float_item(opc_fmove, size, src, dst);
     else
         append_item(dst->mode == mode_areg ? opc_movea : opc_move, size, src, dst);
 }
@@ -76,10 +78,16 @@ operand *load_data(operand *ap, type_desc *type)
         d = alloc_temp_triple();
     else
         d = alloc_temp_dreg();
-    if (ap->mode == mode_freg)
+    if (ap->mode == mode_freg && size > 4) {
+        // No fmove reaches a register pair: the value goes through memory.
+        operand *m = stack_temporary(size);
+        append_float_item(opc_fmove, size, ap, m);
+        copy_value(m, d, size);
+    } else if (ap->mode == mode_freg) {
         append_float_item(opc_fmove, size, ap, d);
-    else
+    } else {
         copy_value(ap, d, size);
+    }
     return d;
 }
 

@@ -102,10 +102,13 @@ type_desc *balance(expr_node *&left, expr_node *&right)
             report_message(41);
             return pt;
         }
-        // A signed operand against an unsigned constant of int's width or
-        // more is compared as unsigned: narrowing the constant would make
-        // the comparison signed (x >= 1u with x negative is true).
-        bool goes_unsigned = is_unsigned(ot) && !is_unsigned(pt) && ot->size >= type_int->size;
+        // A signed operand (or a narrow unsigned one, which promotes to
+        // int) against an unsigned constant of int's width or more goes
+        // unsigned: narrowing the constant would make the comparison signed
+        // (x >= 1u with x negative is true) and the result of us | 2u, an
+        // unsigned int, a signed one once promoted.
+        bool goes_unsigned =
+            is_unsigned(ot) && ot->size >= type_int->size && !is_unsigned(promote_arg_type(pt));
         if (is_scalar_type(pt) && !goes_unsigned && value_fits(other->ival, ot, pt)) {
             other = operand_cast(other, pt);
             return pt;

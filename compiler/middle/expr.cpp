@@ -797,12 +797,18 @@ expr_node *parse_postfix(expr_node *n)
 // Unary expressions.
 // ===========================================================================
 
+// The size of an expression's type. Conditionals and bitwise operators keep
+// narrow integer operands narrow in the tree, but their value has the
+// promoted type, which is what sizeof measures.
 int32_t size_of_operand(const expr_node *n)
 {
     if (n->kind == nd_size)
         return n->ival;
     if (!n->type || size_unknown(n->type))
         return -1;
+    bool balanced = n->kind == nd_cond || n->kind == nd_and || n->kind == nd_or || n->kind == nd_xor;
+    if (balanced && is_integral(n->type))
+        return promote_arg_type(n->type)->size;
     return n->type->size;
 }
 
@@ -1221,6 +1227,13 @@ expr_node *parse_additive()
         check_operand(left);
         check_operand(right);
         left = fold_new(make_additive(kind, left, right));
+        // Under sizeof an array operand is not converted to a pointer, but
+        // the sum is one (sizeof(a + 0) is the size of a pointer).
+        if (in_sizeof && left && left->type && is_array(left->type) && left->type->ref) {
+            left->type = pointer_to(left->type->ref);
+            if (left->kind == nd_size)
+                left->ival = left->type->size;
+        }
     }
 }
 

@@ -92,6 +92,7 @@ struct expr_node {
         struct {
             uint8_t bit_width;
             uint8_t bit_offset;
+            uint8_t narrowed_by;   // bytes added to the address when narrowed to one byte
         } bits;
     };
 };

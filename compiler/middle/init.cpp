@@ -402,9 +402,12 @@ void append_pending(expr_node *assign)
 void automatic_initialiser(symbol_rec *sym)
 {
     type_desc *t = sym->type;
-    bool aggregate = is_array(t) || is_structure(t);
+    // A structure takes any expression of its type (!k ? a : b, -x.v is
+    // no structure but still an expression); only a brace list is data.
+    bool data = is_structure(t) ? lastst == tk_lbrace
+                                : is_array(t) && lastst != tk_id && lastst != tk_lparen && lastst != tk_star;
     expr_node *value = nullptr;
-    if (aggregate && lastst != tk_id && lastst != tk_lparen && lastst != tk_star) {
+    if (data) {
         type_desc *data_type = is_array(t) ? copy_type(t) : t;
         brace_depth = 0;
         reset_data();

@@ -3,6 +3,7 @@
 // of two, "!" pushed through && and ||, narrowing of casts and of byte-sized
 // bit-field accesses, and the gathering of the constants of address
 // arithmetic into one trailing constant.
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -92,8 +93,26 @@ expr_node *int_result(expr_node *n, int32_t v)
     return n;
 }
 
+// A double rounded to the nearest float (ties to even), beyond the float
+// range to infinity, without converting an out-of-range double on the host.
+double round_to_float(double v)
+{
+    double magnitude = std::fabs(v);
+    if (std::isnan(v) || magnitude <= FLT_MAX)
+        return static_cast<double>(static_cast<float>(v));
+    // Half a unit in the last place above FLT_MAX is the midpoint to
+    // infinity; FLT_MAX's significand is odd, so a tie goes up.
+    if (magnitude >= static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103))
+        return std::copysign(HUGE_VAL, v);
+    return std::copysign(static_cast<double>(FLT_MAX), v);
+}
+
+// A constant result of the node's type: a float result is rounded to
+// single precision, as the target computes it.
 expr_node *float_result(expr_node *n, double v)
 {
+    if (n->type && n->type->kind == ty_float)
+        v = round_to_float(v);
     n->kind = nd_float_const;
     n->left = nullptr;
     n->right = nullptr;
@@ -228,6 +247,7 @@ expr_node *narrow_field(expr_node *n)
     int u = offset / 8;
     n->bits.bit_offset = static_cast<uint8_t>(offset - 8 * u);
     int byte = type_int->size - 1 - u;
+    n->bits.narrowed_by = static_cast<uint8_t>(byte);
     if (byte > 0)
         n->left = simplify_node(make_node(nd_add, n->left, make_int_const(byte, type_long), n->left->type));
     n->type = n->type == type_uint || is_unsigned(n->type) ? type_uchar : type_schar;
@@ -395,6 +415,10 @@ expr_node *simplify_node(expr_node *n)
             return retyped(l, n->type);
         return n;
     case nd_cond:
+        // Under sizeof the conditional stays: its size is that of the
+        // promoted type, which the chosen arm alone does not tell.
+        if (in_sizeof && n->type && is_integral(n->type))
+            return n;
         if (l->kind == nd_int_const && r && r->kind == nd_list)
             return retyped(l->ival ? r->left : r->right, n->type);
         return n;
