@@ -68,6 +68,7 @@ struct operand {
     uint8_t alloc_slot;   // allocation-stack position of the temporary in reg
     expr_node *offset;    // displacement, address or immediate (constant expression)
     int32_t number;       // register mask of the list modes; third register of a triple
+    bool volatile_object; // a memory operand that accesses a volatile object
 };
 
 // The two shared stack operands -(A7) and (A7)+.
@@ -158,6 +159,7 @@ extern uint8_t reg_attr[register_count];
 // Completes reg_attr from the options ("regtemp=", "regframe=", "regdata=");
 // called once the options are read, before the first function.
 void init_register_attributes();
+int data_temporaries();   // how many data registers are temporaries
 void reset_registers();
 void checkstack();
 operand *alloc_temp_dreg();
