@@ -1094,7 +1094,8 @@ void shift_count_check(const expr_node *count, const type_desc *shifted)
 
 void division_check(const expr_node *divisor)
 {
-    if (divisor->kind == nd_int_const && divisor->ival == 0)
+    if ((divisor->kind == nd_int_const && divisor->ival == 0) ||
+        (divisor->kind == nd_float_const && divisor->fval == 0.0))
         report_message(96);
 }
 
