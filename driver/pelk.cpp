@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <unistd.h>
+#include <vector>
 
 #ifndef PELK_CPP
 #define PELK_CPP "cpp"
@@ -72,6 +74,54 @@ std::string include_directory() {
     return dir;
 }
 
+namespace {
+
+// The __STDC__ request of a -D or -U argument (the macro part only), or
+// false when the argument names another macro.
+bool stdc_request(bool define, const std::string &arg, std::string &stdc) {
+    const std::string name = "__STDC__";
+    if (arg.compare(0, name.size(), name) != 0) return false;
+    if (arg.size() == name.size()) {
+        stdc.assign(1, define ? '1' : '-');
+        return true;
+    }
+    if (!define || arg[name.size()] != '=') return false;
+    stdc = arg.substr(name.size() + 1);
+    return true;
+}
+
+} // namespace
+
+std::string stdc_prelude(const std::string &stdc) {
+    if (stdc.empty() || stdc == "1") return "";
+    // Warnings are not given in a system header, and a forced include may
+    // declare itself one.
+    std::string text = "#pragma GCC system_header\n#undef __STDC__\n";
+    if (stdc != "-") text += "#define __STDC__ " + stdc + "\n";
+    return text;
+}
+
+namespace {
+
+// Writes the forced include into a file of its own; "" when that fails.
+std::string write_prelude(const std::string &text) {
+    const char *dir = getenv("TMPDIR");
+    std::string name = std::string(dir && *dir ? dir : "/tmp") + "/pelkXXXXXX";
+    std::vector<char> path(name.begin(), name.end());
+    path.push_back('\0');
+    int fd = mkstemp(path.data());
+    if (fd < 0) return "";
+    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    if (!ok) {
+        unlink(path.data());
+        return "";
+    }
+    return path.data();
+}
+
+} // namespace
+
 bool parse_arguments(const std::vector<std::string> &args, pelk_args &out) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
@@ -92,6 +142,14 @@ bool parse_arguments(const std::vector<std::string> &args, pelk_args &out) {
             if (a == "-nostdinc") {
                 out.nostdinc = true;
                 continue;
+            }
+            if ((a.compare(0, 2, "-D") == 0 || a.compare(0, 2, "-U") == 0)) {
+                bool define = a[1] == 'D';
+                if (a.size() > 2 ? stdc_request(define, a.substr(2), out.stdc)
+                                 : i + 1 < args.size() && stdc_request(define, args[i + 1], out.stdc)) {
+                    if (a.size() == 2) ++i;
+                    continue;
+                }
             }
             out.switches.push_back(a);
             if (takes_argument(a)) {
@@ -141,7 +199,19 @@ int pelk_main(int argc, char **argv) {
             usage(argc > 0 ? argv[0] : "pelk");
             return 1;
         }
-        return zarn::run_program(cpp_command(a), "pelk");
+        std::vector<std::string> cmd = cpp_command(a);
+        std::string prelude = stdc_prelude(a.stdc), prelude_file;
+        if (!prelude.empty()) {
+            prelude_file = write_prelude(prelude);
+            if (prelude_file.empty()) {
+                fputs("pelk: cannot write a temporary file\n", stderr);
+                return 1;
+            }
+            cmd.insert(cmd.begin() + 1, {"-include", prelude_file});
+        }
+        int status = zarn::run_program(cmd, "pelk");
+        if (!prelude_file.empty()) unlink(prelude_file.c_str());
+        return status;
     } catch (const std::bad_alloc &) {
         fputs("pelk: out of memory\n", stderr);
         return 1;

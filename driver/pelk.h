@@ -15,7 +15,15 @@ struct pelk_args {
     int names = 0;                      // file-name arguments seen
     bool undef = false;                 // "-undef": no predefined macros
     bool nostdinc = false;              // "-nostdinc": no system directory
+    // "-D__STDC__=v" / "-U__STDC__", the last one given: cpp defines
+    // __STDC__ itself and warns when a switch changes it, so pelk sets it
+    // from a forced include instead ("-" for undefined, "" for no request).
+    std::string stdc;
 };
+
+// The text of the forced include that gives __STDC__ the requested value
+// (undefined for "-") without a warning; "" when cpp's own 1 is wanted.
+std::string stdc_prelude(const std::string &stdc);
 
 // The target's predefined macros, each defined as 1.
 extern const char *const predefined_macros[6];

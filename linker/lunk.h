@@ -154,6 +154,7 @@ struct xref_rec {   // 24 bytes
 
 struct link_section {
     std::string name;                 // upper case, at most 39 characters
+    std::string spelling;             // as the first module referring to it wrote it
     uint32_t index = 0;               // in section_store
     int order_key = -1;               // -1 code-like, -2 DATA, -3 BSS/UDATA
     uint64_t start = 0;               // offset from the program start (set by layout)
@@ -169,6 +170,7 @@ enum symbol_flags : uint8_t { SYM_DEFINED = 1, SYM_REFERENCED = 2 };
 
 struct link_symbol {
     std::string name;                 // upper case, at most 39 characters
+    std::string spelling;             // as the first module referring to it wrote it
     uint32_t index = 0;               // in symbols_by_index
     uint32_t value = 0;               // offset within its section, or absolute
     link_section *section = nullptr;  // none for an absolute symbol

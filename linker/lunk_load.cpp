@@ -21,6 +21,7 @@ namespace {
 // module. The caches remember what an id's name was last looked up as and
 // are cleared whenever DEFINE rebinds the id.
 std::string symbol_names[symbol_ids];
+std::string symbol_spellings[symbol_ids];   // the names as the module wrote them
 link_symbol *symbol_cache[symbol_ids];
 std::string section_names[section_ids];
 link_section *section_cache[section_ids];
@@ -165,6 +166,7 @@ void handle_define(const sroff_item &it) {
     if (it.id > 0) {
         if (it.id > MAX_SYMBOL_ID) link_error(ERR_TABLE_OVERFLOW, 0, "XDEF symbols");
         symbol_names[it.id] = symbol_name(it.text);
+        symbol_spellings[it.id] = it.text.substr(0, std::min(it.text.size(), name_length));
         symbol_cache[it.id] = nullptr;
     } else {
         if (it.id < MIN_SECTION_ID) link_error(ERR_SYMBOL_ID);
@@ -216,6 +218,7 @@ void handle_xref(const sroff_item &it) {
             if (id > MAX_SYMBOL_ID) link_error(ERR_TABLE_OVERFLOW, 0, "XREF names");
             link_symbol *sym = symbol_for_id(id);
             sym->flags |= SYM_REFERENCED;
+            if (sym->spelling.empty()) sym->spelling = symbol_spellings[id];
             xref_operands.push_back({op, OPK_SYMBOL, sym->index});
         } else if (id < 0) {
             if (id < MIN_SECTION_ID) link_error(ERR_TABLE_OVERFLOW, 0, "XREF names");

@@ -248,7 +248,9 @@ void write_totals() {
 void report_undefined() {
     for (const auto &[name, sym] : symbols) {
         if ((sym.flags & SYM_REFERENCED) && !(sym.flags & SYM_DEFINED)) {
-            fprintf(listing, "Undefined Symbol: '%s'\n", name.c_str());
+            // Names are matched without regard to case; the message gives
+            // the name as the program wrote it.
+            fprintf(listing, "Undefined Symbol: '%s'\n", (sym.spelling.empty() ? name : sym.spelling).c_str());
             ++undefined_count;
         }
     }

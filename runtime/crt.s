@@ -10,6 +10,10 @@
 ;
 ; Registers kept across the QDOS calls here: A4, A5, A6, D4 to D7 only.
 ;
+; Only instructions that every target processor runs are used, ColdFire
+; included: compares and arithmetic on whole long words (bytes are loaded
+; zero-extended first), no dbra.
+;
 ; For the library: __chans (channel IDs by descriptor), __params (a copy of
 ; the parameters as QDOS passed them), __stklow (for .stackcheck). For
 ; compiled code: .Xdata, the start of the data area, whose address A5 holds
@@ -45,7 +49,7 @@ start:
 1:	moveq	#0,d1
 	move.b	(a0)+,d1
 	beq	relocated
-	cmp.b	#RELOC_SKIP,d1
+	cmp.l	#RELOC_SKIP,d1
 	bne	2f
 	lea	RELOC_SKIP_DISTANCE(a1),a1
 	bra	1b
@@ -65,12 +69,12 @@ relocated:
 	move.l	d4,d7
 	addq.l	#5,d7
 	add.l	d5,d7
-	and.w	#$FFFC,d7		; D7: parameter bytes, rounded to longs
+	and.l	#$FFFC,d7		; D7: parameter bytes, rounded to longs
 	move.l	d5,d6			; the words: at most the length plus a
 	lsr.l	#1,d6			; NUL for every two characters and one
 	add.l	d5,d6			; more
 	addq.l	#5,d6
-	and.w	#$FFFC,d6
+	and.l	#$FFFC,d6
 	add.l	d7,d6			; D6: offset of argv in the area
 	lsr.l	#1,d5			; argv: at most length/2 + 3 pointers
 	addq.l	#3,d5
@@ -95,7 +99,8 @@ relocated:
 	move.l	a5,a0
 	move.l	a3,a1
 3:	move.w	(a0)+,(a1)+
-	dbra	d0,3b
+	subq.l	#1,d0
+	bpl	3b
 
 	; clear the uninitialised data and the rest of the data space
 	lea	__bss_start,a0
@@ -121,18 +126,20 @@ relocated:
 	lea	__chans,a0
 	moveq	#NFILES-1,d0
 6:	move.l	#-1,(a0)+
-	dbra	d0,6b
+	subq.l	#1,d0
+	bpl	6b
 	lea	__chans,a0
+	moveq	#0,d0
 	move.w	(a4),d0			; channel count
 	beq	noch
 	move.l	2(a4),(a0)
 	move.l	2(a4),4(a0)
 	move.l	2(a4),8(a0)
-	cmp.w	#1,d0
+	cmp.l	#1,d0
 	beq	chdone
 	move.l	6(a4),4(a0)
 	move.l	6(a4),8(a0)
-	cmp.w	#2,d0
+	cmp.l	#2,d0
 	beq	chdone
 	move.l	10(a4),8(a0)
 	bra	chdone
@@ -162,10 +169,11 @@ chdone:
 nextword:
 	tst.l	d2
 	beq	words_done
+	moveq	#0,d0
 	move.b	(a0),d0
-	cmp.b	#32,d0
+	cmp.l	#32,d0
 	beq	skipblank
-	cmp.b	#9,d0
+	cmp.l	#9,d0
 	bne	word
 skipblank:
 	addq.l	#1,a0
@@ -176,24 +184,25 @@ word:	move.l	a1,(a2)+		; a word starts
 	moveq	#0,d1			; D1: the open quote, 0 outside quotes
 7:	tst.l	d2
 	beq	8f
+	moveq	#0,d0
 	move.b	(a0)+,d0
 	subq.l	#1,d2
-	tst.b	d1
+	tst.l	d1
 	bne	inquote
-	cmp.b	#32,d0
+	cmp.l	#32,d0
 	beq	8f
-	cmp.b	#9,d0
+	cmp.l	#9,d0
 	beq	8f
-	cmp.b	#34,d0
+	cmp.l	#34,d0
 	beq	openq
-	cmp.b	#39,d0
+	cmp.l	#39,d0
 	beq	openq
 	move.b	d0,(a1)+
 	bra	7b
-openq:	move.b	d0,d1
+openq:	move.l	d0,d1
 	bra	7b
 inquote:
-	cmp.b	d1,d0
+	cmp.l	d1,d0
 	bne	9f
 	moveq	#0,d1
 	bra	7b

@@ -65,6 +65,12 @@ const runtime_routine runtime_routines[] = {
     {".Yasdivsf", "integer /= float"},
     {".Yasdivdf", "integer /= double"},
     {".Yasdivlf", "integer /= long double"},
+    {".Yasaddsf", "integer += float"},
+    {".Yasadddf", "integer += double"},
+    {".Yasaddlf", "integer += long double"},
+    {".Yassubsf", "integer -= float"},
+    {".Yassubdf", "integer -= double"},
+    {".Yassublf", "integer -= long double"},
     {".Ysfneg", "float negate"},
     {".Ydfneg", "double negate"},
     {".Ylfneg", "long double negate"},
@@ -833,12 +839,12 @@ void widen_narrowed_field(expr_node *field, type_desc *t)
 }
 
 // x /= y or x %= y on a char or 16-bit x that no word divide can do
-// (short /= 70000, unsigned short /= a negative short), or on a bit field
-// the optimiser has moved into one byte (the field routines need the whole
-// 32-bit unit): x = (T)(x op y) in the division's type, the type of y. A
-// 16-bit destination with side effects (a[i++] /= y) goes through the
-// bit-field routine, as the top 16 bits of the 32-bit unit at its address;
-// a character one with side effects keeps the word divide.
+// (short /= 70000, unsigned short /= a negative short, char /= 3u), or on
+// a bit field the optimiser has moved into one byte (the field routines need
+// the whole 32-bit unit): x = (T)(x op y) in the division's type, the type
+// of y. A destination with side effects in its address (a[i++] /= y,
+// *p++ %= y) goes through the bit-field routine as a field of 8 or 16 bits
+// at the top of a unit at its address, so the address is computed once.
 bool widen_narrow_division(expr_node *n)
 {
     type_desc *t = n->left->type;
@@ -849,7 +855,7 @@ bool widen_narrow_division(expr_node *n)
         return false;
     type_desc *o = n->right->type;
     if (!repeatable_lvalue(n->left, 0)) {
-        if (n->left->kind != nd_deref || !is_16bit_kind(t->kind) || o->size != 4)
+        if (n->left->kind != nd_deref || o->size != 4)
             return false;
         bool u = is_unsigned(o);
         make_support_call_word_assign(
@@ -896,6 +902,11 @@ bool word_division_fits(const expr_node *n)
     if (word_division_unsigned(n))
         return true;
     if (!signed_word_divisor(n->right))
+        return false;
+    // An unsigned division of a signed destination divides its value
+    // converted to unsigned, which no word divide of the sign-extended
+    // value gives (char /= 3u with a negative char).
+    if (is_unsigned(n->right->type) && !is_unsigned(t))
         return false;
     // divs: a char dividend gives a quotient within -255..255; a signed
     // 16-bit one overflows only for -32768 / -1, whose quotient's low word
@@ -976,6 +987,12 @@ expr_node *support_rewrite(expr_node *n)
         return n;
     case nd_add_assign:
     case nd_sub_assign:
+        if (is_integral(t) && n->right->type && is_floating(n->right->type)) {
+            bool add = n->kind == nd_add_assign;
+            make_support_call_mixed_assign(n, add ? by_float_kind(n->right->type, ".Yasaddsf", ".Yasadddf", ".Yasaddlf")
+                                                  : by_float_kind(n->right->type, ".Yassubsf", ".Yassubdf", ".Yassublf"));
+            return n;
+        }
         if (floating(n) && !fpu)
             make_support_call_binary_addr(n, n->kind == nd_add_assign
                                                  ? by_float_kind(t, ".Yassfadd", ".Yasdfadd", ".Yaslfadd")

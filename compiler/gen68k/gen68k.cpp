@@ -14,8 +14,8 @@ namespace vonk {
 // ===========================================================================
 
 namespace {
-operand push_record{mode_predec, reg_a7, 0, 255, 0, nullptr};
-operand pop_record{mode_postinc, reg_a7, 0, 255, 0, nullptr};
+operand push_record{mode_predec, false, reg_a7, 0, 255, 0, nullptr};
+operand pop_record{mode_postinc, false, reg_a7, 0, 255, 0, nullptr};
 } // namespace
 
 operand *push_operand = &push_record;
@@ -1439,6 +1439,17 @@ operand *g_cast(operand *ap, type_desc *from, type_desc *to, int flags)
 
 // --- The dispatcher -------------------------------------------------------------------
 
+// Whether a dereference reads or writes a volatile object: by its own type,
+// or (an assignment's target loses its qualifiers) by the type its address
+// points to. The peephole pass keeps every such access.
+static bool volatile_deref(const expr_node *node)
+{
+    if (node->type && (node->type->qual & q_volatile))
+        return true;
+    const type_desc *a = node->left ? node->left->type : nullptr;
+    return a && is_pointer(a) && a->ref && (a->ref->qual & q_volatile);
+}
+
 operand *g_expr(expr_node *node, int flags)
 {
     if (!node)
@@ -1532,6 +1543,10 @@ operand *g_expr(expr_node *node, int flags)
         if (f & legal_novalue)
             f |= legal_noside;
         operand *ap = deref_operand(node->left, node->type, f);
+        if (volatile_deref(node) && ap && ap != push_operand && ap != pop_operand) {
+            ap = copy_operand(ap, ap->mode);
+            ap->volatile_object = true;
+        }
         return mk_legal(ap, flags, value_type(node));
     }
     case nd_cast: {

@@ -62,13 +62,16 @@ enum address_mode : uint8_t {
 // One operand. Allocated from the function's pool and never freed; copy
 // before changing a field, since items may share an operand.
 struct operand {
-    address_mode mode;
+    address_mode mode : 7;
+    bool volatile_object : 1;   // a memory operand that accesses a volatile object
     uint8_t reg;          // base register or the register itself
     uint8_t index_reg;    // index register; second register of a pair/triple
     uint8_t alloc_slot;   // allocation-stack position of the temporary in reg
     int32_t number;       // register mask of the list modes; third register of a triple
     expr_node *offset;    // displacement, address or immediate (constant expression)
 };
+// A long function holds hundreds of thousands of operands: keep them small.
+static_assert(sizeof(operand) <= 8 + sizeof(void *));
 
 // The two shared stack operands -(A7) and (A7)+.
 extern operand *push_operand;
@@ -158,6 +161,7 @@ extern uint8_t reg_attr[register_count];
 // Completes reg_attr from the options ("regtemp=", "regframe=", "regdata=");
 // called once the options are read, before the first function.
 void init_register_attributes();
+int data_temporaries();   // how many data registers are temporaries
 void reset_registers();
 void checkstack();
 operand *alloc_temp_dreg();

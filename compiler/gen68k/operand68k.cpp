@@ -525,7 +525,15 @@ operand *index_operand(expr_node *left, expr_node *right)
     operand *base = g_expr(left, legal_areg | legal_immed);
     operand *index;
     if (base->mode == mode_areg) {
-        index = g_expr(right, legal_all);
+        // When every data temporary holds a live value (a double or long
+        // double result being stored), an index left in a data register
+        // would displace part of that value for as long as the operand is
+        // used, which the store needs together with it: the index goes to
+        // an address register then. So it does with only two data
+        // temporaries, which an operator assignment needs for the value
+        // and its right operand.
+        bool data_index = next_dreg_free() && data_temporaries() > 2;
+        index = g_expr(right, data_index ? legal_all : legal_all & ~legal_dreg);
     } else if (base->mode == mode_immed) {
         index = g_expr(right, legal_areg | legal_immed);
         std::swap(base, index);

@@ -221,6 +221,15 @@ bool is_memory(const operand *ap)
 
 bool has_side_effect(const operand *ap) { return ap && (ap->mode == mode_postinc || ap->mode == mode_predec); }
 
+// Whether an item reads or writes a volatile object: every such access
+// stays as it is, none removed, merged, widened or turned into another
+// access (clr reads its destination on the 68000).
+bool accesses_volatile(const code_item *p)
+{
+    return (p->oper1 && p->oper1->volatile_object && is_memory(p->oper1)) ||
+           (p->oper2 && p->oper2->volatile_object && is_memory(p->oper2));
+}
+
 bool is_mode(const operand *ap, address_mode m) { return ap && ap->mode == m; }
 bool is_reg(const operand *ap, address_mode m, int reg) { return ap && ap->mode == m && ap->reg == reg; }
 
@@ -1270,6 +1279,12 @@ void peep_line(code_item *p)
 
 void first_pass_item(code_item *p)
 {
+    if (accesses_volatile(p)) {
+        // A compare with 0 may still become a tst: the same single read.
+        if (p->op == opc_cmp)
+            peep_cmp(p);
+        return;
+    }
     switch (p->op) {
     case opc_move:
     case opc_movea:

@@ -116,6 +116,8 @@ using namespace reg68k;
 int frame_register() { return opt_regframe; }
 int data_register() { return opt_regdata; }
 
+void check_temporaries();
+
 void init_register_attributes()
 {
     for (int r = 0; r < register_count; ++r) {
@@ -128,6 +130,39 @@ void init_register_attributes()
     reg_attr[frame_register()] &= static_cast<uint8_t>(~ra_temp);
     if (opt_datamodel != model_absolute)
         reg_attr[data_register()] &= static_cast<uint8_t>(~ra_temp);
+    check_temporaries();
+}
+
+int data_temporaries()
+{
+    int n = 0;
+    for (int r = 0; r < 8; ++r)
+        if (reg_attr[r] & ra_temp)
+            ++n;
+    return n;
+}
+
+// The expression code keeps both operands of a binary operation in
+// registers of one class at once (a data value and its count or index, an
+// address base and another address), so each class needs two temporaries:
+// with fewer the register stack would have to pop a value into a register
+// still in use. Results come back in D0 (D0 and D1 for a double), which
+// the register stack must save around the next call like any temporary.
+// A -regtemp= set short of that ends the run with a message, before any
+// code is generated.
+void check_temporaries()
+{
+    int count[3] = {0, 0, 0};
+    for (int r = 0; r < register_count; ++r)
+        if (reg_attr[r] & ra_temp)
+            ++count[class_of(r)];
+    bool results = (reg_attr[reg_d0] & ra_temp) && (reg_attr[reg_d1] & ra_temp);
+    if (results && count[1] >= 2 && (count[2] >= 2 || !opt_fpu))
+        return;
+    print_msg("option '-regtemp=' leaves %d data, %d address and %d floating temporaries: code generation needs "
+              "D0, D1 and two address temporaries besides the stack, frame and data-area registers%s\n",
+              count[0], count[1], count[2], opt_fpu ? ", and two floating ones with -fpu=yes" : "");
+    end_run(1);
 }
 
 void reset_registers()

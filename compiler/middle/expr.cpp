@@ -1119,7 +1119,8 @@ void shift_count_check(const expr_node *count, const type_desc *shifted)
 
 void division_check(const expr_node *divisor)
 {
-    if (divisor->kind == nd_int_const && divisor->ival == 0)
+    if ((divisor->kind == nd_int_const && divisor->ival == 0) ||
+        (divisor->kind == nd_float_const && divisor->fval == 0.0))
         report_message(96);
 }
 
@@ -1577,6 +1578,10 @@ expr_node *make_assignment(node_kind kind, expr_node *left, expr_node *right)
     check_lvalue(left);
     if ((kind == nd_mul_assign || kind == nd_div_assign) && is_integral(left->type) && is_floating(right->type)) {
         kind = kind == nd_mul_assign ? nd_mul_assign_float : nd_div_assign_float;
+    } else if ((kind == nd_add_assign || kind == nd_sub_assign) && is_integral(left->type) &&
+               is_floating(right->type)) {
+        // i += 1.5 adds in the floating type, as i = i + 1.5 does: the right
+        // operand keeps its type (code generation calls a mixed routine).
     } else if (kind == nd_shl_assign || kind == nd_shr_assign) {
         right = explicit_cast(right, left->type);
     } else if ((kind == nd_div_assign || kind == nd_mod_assign) && is_integral(left->type) &&
@@ -1710,6 +1715,12 @@ expr_node *address_under(expr_node *lvalue, const char *routine)
     return lvalue->left;
 }
 
+// The bits of the unit a field's offset counts in: an int, or the one byte
+// that a narrowed field (typed as a character) has been moved to. The
+// routines read the field as the top bits of a long word at the unit's
+// address, touching only its first byte or word when the field lies there.
+int field_unit_bits(const expr_node *field) { return 8 * static_cast<int>(field->type->size); }
+
 void become_call(expr_node *n, const char *routine, expr_node *args)
 {
     expr_node *f = routine_sym(routine, n->type);
@@ -1742,7 +1753,7 @@ void make_support_call_int_assign(expr_node *n, const char *routine, const char 
     expr_node *lv = n->left;
     if (lv && lv->kind == nd_field) {
         int width = lv->bits.bit_width;
-        int above = 8 * type_long->size - width - lv->bits.bit_offset;
+        int above = field_unit_bits(lv) - width - lv->bits.bit_offset;
         int desc = (is_unsigned(n->type) ? 0x8000 : 0) | ((width & 0x7f) << 8) | (above & 0xff);
         expr_node *d = make_int_const(static_cast<int16_t>(desc), type_short);
         expr_node *a = routine_sym(routine, n->type);
@@ -1755,7 +1766,8 @@ void make_support_call_int_assign(expr_node *n, const char *routine, const char 
 void make_support_call_word_assign(expr_node *n, const char *routine, const char *field_routine)
 {
     expr_node *lv = n->left;
-    int desc = (is_unsigned(lv->type) ? 0x8000 : 0) | (16 << 8);
+    int width = 8 * static_cast<int>(lv->type->size);
+    int desc = (is_unsigned(lv->type) ? 0x8000 : 0) | ((width & 0x7f) << 8);
     expr_node *d = make_int_const(static_cast<int16_t>(desc), type_short);
     expr_node *a = routine_sym(routine, n->type);
     become_call(n, field_routine, arg_list({address_under(lv, field_routine), d, a, n->right}));
@@ -1768,7 +1780,7 @@ void make_support_call_mixed_assign(expr_node *n, const char *routine)
     expr_node *address;
     if (lv && lv->kind == nd_field) {
         int width = lv->bits.bit_width;
-        int above = 8 * type_long->size - width - lv->bits.bit_offset;
+        int above = field_unit_bits(lv) - width - lv->bits.bit_offset;
         desc |= ((width & 0x7f) << 8) | (above & 0xff);
         address = lv->left;
     } else {

@@ -184,9 +184,10 @@ void make_support_call_unary_addr(expr_node *n, const char *routine);
 void make_support_call_binary(expr_node *n, const char *routine);
 void make_support_call_binary_addr(expr_node *n, const char *routine);
 void make_support_call_int_assign(expr_node *n, const char *routine, const char *field_routine);
-// x op= y on a 16-bit lvalue through the bit-field routine field_routine:
-// the lvalue's 16 bits read as a field at the top of the 32-bit unit at its
-// address, combined with y (32 bits) by routine.
+// x op= y on a char or 16-bit lvalue through the bit-field routine
+// field_routine: the lvalue's 8 or 16 bits read as a field at the top of a
+// unit at its address (the routine then reads and writes only that byte or
+// word), combined with y (32 bits) by routine.
 void make_support_call_word_assign(expr_node *n, const char *routine, const char *field_routine);
 void make_support_call_mixed_assign(expr_node *n, const char *routine);
 

@@ -5,6 +5,7 @@
 // arithmetic into one trailing constant.
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "expr.h"
@@ -169,6 +170,17 @@ expr_node *fold_integer(expr_node *n)
     }
 }
 
+// x / 0.0 as the target's IEEE arithmetic gives it (the parser has warned):
+// an infinity signed by both operands, a NaN for 0 / 0 or a NaN dividend.
+// Worked out here rather than by a host division by zero.
+double divided_by_zero(double x, double zero)
+{
+    if (x == 0.0 || std::isnan(x))
+        return std::numeric_limits<double>::quiet_NaN();
+    bool negative = std::signbit(x) != std::signbit(zero);
+    return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+}
+
 expr_node *fold_floating(expr_node *n)
 {
     const expr_node *a = n->left, *b = n->right;
@@ -180,7 +192,7 @@ expr_node *fold_floating(expr_node *n)
     case nd_mul: return float_result(n, x * y);
     case nd_div:
         if (y == 0.0)
-            return n;
+            return float_result(n, divided_by_zero(x, y));
         return float_result(n, x / y);
     case nd_neg: return float_result(n, -x);
     case nd_test: return retyped(int_result(n, x != 0.0), n->type);

@@ -149,6 +149,26 @@ const peep_case rewrite_cases[] = {
     {"QuickAddInSectionSyntax", {"-qmc68k"}, "int f(int a) { return a + 1; }", {"ADDQ.L #1,D0"}},
     {"QuickAddNative", {}, "int f(int a) { return a + 1; }", {"add.l #1,d0"}},
     {"ImmediateAddInSectionSyntax", {"-qmc68k"}, "int f(int a) { return a + 300; }", {"ADDI.L #300,D0"}},
+    // Every access to a volatile object stays: repeated loads, the load
+    // before a test of the same object, a store of the object to itself,
+    // repeated stores (no clr, which reads on the 68000), through pointers.
+    {"VolatileLoadedTwice", {"-O"}, "volatile int v; int a, b; void f(void) { a = v; b = v; }",
+     {"move.l _v,_a", "move.l _v,_b"}},
+    {"VolatileTestedAfterLoad", {"-O"}, "volatile int v; int a; int f(void) { a = v; return v != 0; }",
+     {"move.l _v,_a", "tst.l _v"}},
+    {"VolatileLoopReloads", {"-O"}, "volatile char v; void f(void) { while (v == 0); }",
+     {"I_*:", "tst.b _v", "beq I_*"}},
+    {"VolatileIntoRegisterTwice", {"-O"},
+     "volatile int v; int f(void) { register int r = v; r = v; return r; }", {"move.l _v,d3", "move.l _v,d3"}},
+    {"VolatileStoredToItself", {"-O"}, "volatile int v; void f(void) { v = v; }", {"move.l _v,_v"}},
+    {"VolatileStoresKept", {"-O"}, "volatile int v; void f(void) { v = 0; v = 0; }",
+     {"move.l #0,_v", "move.l #0,_v"}, {"clr.l _v"}},
+    {"VolatileThroughPointer", {"-O"}, "int f(volatile int *p) { int x = *p; x += *p; return x + *p; }",
+     {"move.l (a2),d3", "move.l (a2),d0", "add.l d0,d3", "move.l d3,d0", "add.l (a2),d0"}},
+    {"VolatileReadModifyWrite", {"-O"}, "volatile short v; void f(void) { v += 0; v |= 0; }",
+     {"add.w #0,_v", "or.w #0,_v"}},
+    {"NonVolatileLoadShared", {"-O"}, "int v; int a, b; void f(void) { a = v; if (v) b = 1; }",
+     {"move.l _v,_a", "beq I_*"}, {"tst.l _v"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Peephole, Rewrites, ::testing::ValuesIn(rewrite_cases),

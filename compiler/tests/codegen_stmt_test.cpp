@@ -359,6 +359,15 @@ static long many(long a, long b, long c) {
 }
 int main(void) { num(many(1, 2, 3)); num(many(-5, 7, 100)); return 0; })",
      "226 -954 ", 0},
+    // A converted value held in D0/D1 (D0-D2 for a 12-byte long double)
+    // stored at an index computed afterwards: with every data temporary
+    // busy the index goes to an address register.
+    {"WideValueStoredAtComputedIndex", R"(
+double d[6];
+long double e[6];
+static void put(int k, int v) { register double *p = d; register long double *q = e; p[k + 1] = v; q[k * 2] = v; }
+int main(void) { put(1, 7); put(2, -3); num((long)d[2]); num((long)d[3]); num((long)e[2]); num((long)e[4]); return 0; })",
+     "7 -3 7 -3 ", 0},
 };
 
 // The option sets every program must pass under.
@@ -371,6 +380,7 @@ const strings option_sets[] = {
     {"-Qreg=no"},
     {"-Qstackcheck=yes"},
     {"-Qregtemp=d0,d1,a0,a1"},
+    {"-Qlongdouble=yes"},
 };
 
 class Programs : public ::testing::TestWithParam<program_case> {

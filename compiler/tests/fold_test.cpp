@@ -208,6 +208,17 @@ TEST(TreeFolding, DivisionByZeroIsReportedAndLeftForRunTime)
                             "\"<test>\", line 5: warning [3]: division by zero\n");
 }
 
+// A floating division by zero folds to what the target's IEEE arithmetic
+// gives, after the same warning, so static initialisers may hold it.
+TEST(TreeFolding, FloatingDivisionByZeroIsAnInfinity)
+{
+    Unit u(decls, {"1.0 / 0.0 > 1e308", "-1.0 / 0.0 < -1e308", "(0.0 / 0.0) != (0.0 / 0.0)"});
+    EXPECT_EQ(show(fold_constant_expression(u.next())), "1");
+    EXPECT_EQ(show(fold_constant_expression(u.next())), "1");
+    EXPECT_EQ(show(fold_constant_expression(u.next())), "1");
+    EXPECT_NE(u.messages().find("warning [3]: division by zero"), std::string::npos);
+}
+
 TEST(TreeFolding, NotPushedThroughOrIsFoldedAgain)
 {
     Unit u(decls, {"!(a || !b)"});

@@ -5,6 +5,8 @@
 // data lines vonk writes for the layout rules, and a program that copies
 // automatic aggregates from their constant data and runs under qlrun.
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <run_tool.h>
 
 #include <cstdint>
@@ -35,9 +37,9 @@ protected:
 
     // Compiles, assembles and links source into dir/prog with a map of the
     // symbols; every step must succeed without a message.
-    bool build(const std::string &source)
+    bool build(const std::string &source, std::vector<std::string> options = {})
     {
-        std::string s = assembly(source);
+        std::string s = assembly(source, std::move(options));
         if (s.empty())
             return false;
         qltest::run_options opt;
@@ -207,6 +209,28 @@ const layout_case layout_cases[] = {
     {"long_double_in_extended_layout", "long double x = -2.0L;\n",
      "_x:\n\t.data4\t0xc0000000,0x80000000,0x0\n", {"-longdouble=yes"}},
 };
+
+// A floating division by zero in a static initialiser is the IEEE result
+// (after the warning, turned off here).
+TEST_F(InitData, FloatingDivisionByZeroGivesInfinityOrNaN)
+{
+    ASSERT_TRUE(build("double d_inf = 1.0 / 0.0;\ndouble d_minus_inf = 1.0 / -0.0;\n"
+                      "float f_minus_inf = -1.0f / 0.0f;\ndouble d_nan = 0.0 / 0.0;\n"
+                      "static double twice = 2 * (1.0 / 0.0);\ndouble *keep = &twice;\n"
+                      "int main(void) { return 0; }\n",
+                      {"-warn=0"}));
+    std::string image = qltest::read_file(dir / "prog");
+    std::map<std::string, uint32_t> at = symbols();
+    const std::pair<const char *, const char *> expected[] = {
+        {"_D_INF", "7ff0000000000000"}, {"_D_MINUS_INF", "fff0000000000000"},
+        {"_F_MINUS_INF", "ff800000"},   {"_D_NAN", "7ff8000000000000"},
+    };
+    for (const auto &[name, want] : expected) {
+        ASSERT_TRUE(at.count(name)) << name;
+        EXPECT_EQ(bytes_at(image, at[name], std::strlen(want) / 2), want) << name;
+    }
+    EXPECT_EQ(bytes_at(image, long_at(image, at["_KEEP"]), 8), "7ff0000000000000");
+}
 
 TEST_F(InitData, LayoutLines)
 {

@@ -136,6 +136,24 @@ TEST(VonkOptions, UnknownOptionEndsTheRunBeforeReading)
     EXPECT_EQ(r.status, 1);
 }
 
+// Code generation needs D0 and D1 and two address registers among the
+// temporaries: a set without them is refused before any code is written,
+// with a message instead of an internal error; two of each class do.
+TEST(VonkOptions, TooFewTemporariesAreRefused)
+{
+    const char *source = "int f(int *a, int i, int j) { return a[i] + a[j] * 3 + (a[i + 1] - a[j + 2]); }\n";
+    for (const char *set : {"-regtemp=d0,a0,a1", "-regtemp=d1,d2,a0,a1", "-regtemp=d0,d1,a0,a6"}) {
+        qltest::run_result r = run_vonk({set}, source);
+        EXPECT_EQ(r.status, 1) << set;
+        EXPECT_EQ(r.out, "") << set;
+        EXPECT_NE(r.err.find("option '-regtemp=' leaves"), std::string::npos) << set << r.err;
+        EXPECT_EQ(r.err.find("FATAL"), std::string::npos) << set << r.err;
+    }
+    qltest::run_result r = run_vonk({"-regtemp=d0,d1,a0,a1"}, source);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("_f:"), std::string::npos);
+}
+
 TEST(VonkOptions, FourFileNamesAreTooMany)
 {
     qltest::run_result r = run_vonk({"a.i", "b.s", "c.lst", "d"});

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -180,6 +182,37 @@ TEST_F(Pelk, DriverGeneratedSwitches) {
         }
         if (!flat.empty() && flat.back() == ' ') flat.pop_back();
         EXPECT_EQ(flat, c.expected) << c.switches[0];
+    }
+}
+
+// cpp defines __STDC__ itself and warns when a switch changes it: the
+// modes' values come without a message, the text's line numbers are kept,
+// and the file pelk writes for it is gone afterwards.
+TEST_F(Pelk, StdcValuesWithoutWarnings) {
+    const std::pair<strings, std::string> cases[] = {
+        {{"-D__STDC__=0"}, "0"},     {{"-D", "__STDC__=0"}, "0"}, {{"-D__STDC__=1"}, "1"},
+        {{"-D__STDC__"}, "1"},       {{"-U__STDC__"}, "none"},      {{"-U", "__STDC__"}, "none"},
+        {{"-D__STDC__=0", "-pedantic"}, "0"},
+    };
+    write_file(work / "in.c", "#ifdef __STDC__\nv __STDC__\n#else\nv none\n#endif\n#line 40\n#error here\n");
+    for (const auto &[switches, value] : cases) {
+        strings args = switches;
+        for (const char *a : {"-P", "in.c", "out.i"}) args.push_back(a);
+        auto r = pelk(args, {"TMPDIR=" + work.path});
+        EXPECT_EQ(r.status, 1) << switches[0];
+        EXPECT_NE(r.err.find("in.c:40:"), std::string::npos) << switches[0] << r.err;
+        EXPECT_EQ(r.err.find("warning"), std::string::npos) << switches[0] << r.err;
+        EXPECT_EQ(r.err.find("__STDC__"), std::string::npos) << switches[0] << r.err;
+        write_file(work / "in2.c", "#ifdef __STDC__\nv __STDC__\n#else\nv none\n#endif\n");
+        strings args2 = switches;
+        for (const char *a : {"-P", "in2.c", "out.i"}) args2.push_back(a);
+        auto r2 = pelk(args2, {"TMPDIR=" + work.path});
+        EXPECT_EQ(r2.status, 0) << r2.err;
+        EXPECT_EQ(r2.err, "") << switches[0];
+        std::string out = read_file(work / "out.i");
+        EXPECT_NE(out.find("v " + value), std::string::npos) << switches[0] << out;
+        for (const auto &e : std::filesystem::directory_iterator(work.path))
+            EXPECT_NE(e.path().filename().string().rfind("pelk", 0), 0u) << switches[0] << e.path();
     }
 }
 

@@ -34,7 +34,7 @@ TEST(LunkHostile, ObjectTruncatedAtEveryOffset) {
         auto r = d.lunk({"t.o"});
         if (n == module.size()) {
             EXPECT_EQ(r.status, 1) << r.err;
-            EXPECT_EQ(r.out, "Undefined Symbol: 'EXT'\n");
+            EXPECT_EQ(r.out, "Undefined Symbol: 'ext'\n");
             EXPECT_FALSE(d.exists("a_out"));
             continue;
         }
@@ -57,7 +57,7 @@ TEST(LunkHostile, LibraryTruncatedAtEveryOffset) {
         auto r = d.lunk({"main.o"});
         if (n == first) {
             EXPECT_EQ(r.status, 1) << r.err;
-            EXPECT_EQ(r.out, "Undefined Symbol: 'EXT'\n");
+            EXPECT_EQ(r.out, "Undefined Symbol: 'ext'\n");
             continue;
         }
         EXPECT_EQ(r.status, 255);

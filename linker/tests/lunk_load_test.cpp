@@ -135,7 +135,7 @@ TEST(LunkLoad, LibraryIsSearchedOnceInOrder) {
     EXPECT_NE(map.find("\na           :     TEXT=00000006\n"), std::string::npos) << map;
     EXPECT_EQ(map.find("\nb "), std::string::npos) << map;
     EXPECT_EQ(map.find("\nc "), std::string::npos) << map;
-    EXPECT_NE(map.find("Undefined Symbol: 'B'\n"), std::string::npos) << map;
+    EXPECT_NE(map.find("Undefined Symbol: 'b'\n"), std::string::npos) << map;
     EXPECT_FALSE(d.exists("a_out"));
 
     // In the other order both are linked.

@@ -68,9 +68,24 @@ TEST(LunkOptions, UndefinedSymbolsInAlphabeticalOrderFailTheLink) {
     d.put("a_out", "old");
     auto r = d.lunk({"m.o"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "Undefined Symbol: 'ALPHA'\nUndefined Symbol: 'MID'\nUndefined Symbol: 'ZETA'\n");
+    EXPECT_EQ(r.out, "Undefined Symbol: 'Alpha'\nUndefined Symbol: 'mid'\nUndefined Symbol: 'zeta'\n");
     EXPECT_EQ(r.err, "Undefined Symbols:        3\n");
     EXPECT_FALSE(d.exists("a_out"));
+}
+
+// Names match without regard to case; an undefined one is named as the
+// first module that refers to it wrote it.
+TEST(LunkOptions, UndefinedSymbolAsFirstWritten) {
+    link_dir d;
+    sroff_builder m, n;
+    m.module("m.o").define(2, "getValue").section(TEXT).xref(0, REL_L, {{'+', 2}}).end();
+    n.module("n.o").define(2, "GETVALUE").define(3, "_Other").section(TEXT);
+    n.xref(0, REL_L, {{'+', 2}}).xref(0, REL_L, {{'+', 3}}).end();
+    d.put("m.o", m.bytes);
+    d.put("n.o", n.bytes);
+    auto r = d.lunk({"m.o", "n.o"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Undefined Symbol: 'getValue'\nUndefined Symbol: '_Other'\n");
 }
 
 TEST(LunkOptions, MapListingAndSymbolTable) {
@@ -101,7 +116,7 @@ TEST(LunkOptions, MapListingAndSymbolTable) {
         "Memory Usage     =       0%\n"
         "Buffer Usage     =       0%\n"
         "--------------------\n"
-        "Undefined Symbol: 'PRINTF'\n"
+        "Undefined Symbol: 'printf'\n"
         "\n"
         "Symbol Table:\n"
         "-------------\n"
@@ -156,7 +171,7 @@ TEST(LunkOptions, LibrariesTakeTheirPlaceInTheInputList) {
     auto r = d.lunk({"-Oprog", "-MS", "-lm", "main.o"});
     EXPECT_EQ(r.status, 1);
     std::string map = d.read("prog.MAP");
-    EXPECT_NE(map.find("Undefined Symbol: 'Y'\n"), std::string::npos) << map;
+    EXPECT_NE(map.find("Undefined Symbol: 'y'\n"), std::string::npos) << map;
     EXPECT_NE(map.find("\nX                    00000004             TEXT              mx\n"), std::string::npos) << map;
     EXPECT_FALSE(d.exists("prog"));
 

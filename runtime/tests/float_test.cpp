@@ -128,7 +128,7 @@ void host_flags(uint8_t *o, bool unordered, bool eq, bool right_gt) {
 
 // x op= right on an integer destination described as the mixed assignment
 // routines receive it: computed in T, the destination's new bits and value.
-template <class T> void host_mixed(const uint8_t *in, uint8_t *out, T right, bool mul) {
+template <class T> void host_mixed(const uint8_t *in, uint8_t *out, T right, char op) {
     uint32_t unit = get32(in), desc = get32(in + 4) & 0xFFFF;
     bool uns = desc & 0x8000;
     int above = int(desc & 0xFF), below = 32 - int(desc >> 8 & 0x7F);
@@ -138,7 +138,7 @@ template <class T> void host_mixed(const uint8_t *in, uint8_t *out, T right, boo
     };
     uint32_t old = value(unit);
     T x = uns ? T(old) : T(int32_t(old));
-    T r = mul ? x * right : x / right;
+    T r = op == '*' ? x * right : op == '/' ? x / right : op == '+' ? x + right : x - right;
     uint32_t n = uns ? host_toul(r) : host_tol(r);
     uint32_t mask = (0xFFFFFFFFu << below) >> above;
     unit = (unit & ~mask) | ((n << below) >> above & mask);
@@ -761,8 +761,10 @@ std::vector<routine> single_routines() {
         {".Yassfsub", cf_assign, {k_float, k_float}, k_float, [](auto i, auto o) { put_float(o, F(i) - F(i + 4)), std::memcpy(o + 4, o, 4); }},
         {".Yassfmul", cf_assign, {k_float, k_float}, k_float, [](auto i, auto o) { put_float(o, F(i) * F(i + 4)), std::memcpy(o + 4, o, 4); }},
         {".Yassfdiv", cf_assign, {k_float, k_float}, k_float, [](auto i, auto o) { put_float(o, F(i) / F(i + 4)), std::memcpy(o + 4, o, 4); }},
-        {".Yasmulsf", cf_mixed, {k_long, k_desc, k_float}, k_long, [](auto i, auto o) { host_mixed(i, o, F(i + 8), true); }},
-        {".Yasdivsf", cf_mixed, {k_long, k_desc, k_float}, k_long, [](auto i, auto o) { host_mixed(i, o, F(i + 8), false); }},
+        {".Yasmulsf", cf_mixed, {k_long, k_desc, k_float}, k_long, [](auto i, auto o) { host_mixed(i, o, F(i + 8), '*'); }},
+        {".Yasdivsf", cf_mixed, {k_long, k_desc, k_float}, k_long, [](auto i, auto o) { host_mixed(i, o, F(i + 8), '/'); }},
+        {".Yasaddsf", cf_mixed, {k_long, k_desc, k_float}, k_long, [](auto i, auto o) { host_mixed(i, o, F(i + 8), '+'); }},
+        {".Yassubsf", cf_mixed, {k_long, k_desc, k_float}, k_long, [](auto i, auto o) { host_mixed(i, o, F(i + 8), '-'); }},
     };
 }
 
@@ -789,8 +791,10 @@ std::vector<routine> double_routines() {
         {".Yasdfsub", cf_assign, {k_double, k_double}, k_double, [](auto i, auto o) { put_double(o, D(i) - D(i + 8)), std::memcpy(o + 8, o, 8); }},
         {".Yasdfmul", cf_assign, {k_double, k_double}, k_double, [](auto i, auto o) { put_double(o, D(i) * D(i + 8)), std::memcpy(o + 8, o, 8); }},
         {".Yasdfdiv", cf_assign, {k_double, k_double}, k_double, [](auto i, auto o) { put_double(o, D(i) / D(i + 8)), std::memcpy(o + 8, o, 8); }},
-        {".Yasmuldf", cf_mixed, {k_long, k_desc, k_double}, k_long, [](auto i, auto o) { host_mixed(i, o, D(i + 8), true); }},
-        {".Yasdivdf", cf_mixed, {k_long, k_desc, k_double}, k_long, [](auto i, auto o) { host_mixed(i, o, D(i + 8), false); }},
+        {".Yasmuldf", cf_mixed, {k_long, k_desc, k_double}, k_long, [](auto i, auto o) { host_mixed(i, o, D(i + 8), '*'); }},
+        {".Yasdivdf", cf_mixed, {k_long, k_desc, k_double}, k_long, [](auto i, auto o) { host_mixed(i, o, D(i + 8), '/'); }},
+        {".Yasadddf", cf_mixed, {k_long, k_desc, k_double}, k_long, [](auto i, auto o) { host_mixed(i, o, D(i + 8), '+'); }},
+        {".Yassubdf", cf_mixed, {k_long, k_desc, k_double}, k_long, [](auto i, auto o) { host_mixed(i, o, D(i + 8), '-'); }},
     };
 }
 
@@ -822,8 +826,10 @@ std::vector<routine> ldouble_routines() {
         {".Yaslfsub", cf_assign, {k_ldouble, k_ldouble}, k_ldouble, [](auto i, auto o) { put_ldouble(o, X(i) - X(i + 12)), std::memcpy(o + 12, o, 12); }},
         {".Yaslfmul", cf_assign, {k_ldouble, k_ldouble}, k_ldouble, [](auto i, auto o) { put_ldouble(o, X(i) * X(i + 12)), std::memcpy(o + 12, o, 12); }},
         {".Yaslfdiv", cf_assign, {k_ldouble, k_ldouble}, k_ldouble, [](auto i, auto o) { put_ldouble(o, X(i) / X(i + 12)), std::memcpy(o + 12, o, 12); }},
-        {".Yaslfmullf", cf_mixed, {k_long, k_desc, k_ldouble}, k_long, [](auto i, auto o) { host_mixed(i, o, X(i + 8), true); }},
-        {".Yasdivlf", cf_mixed, {k_long, k_desc, k_ldouble}, k_long, [](auto i, auto o) { host_mixed(i, o, X(i + 8), false); }},
+        {".Yaslfmullf", cf_mixed, {k_long, k_desc, k_ldouble}, k_long, [](auto i, auto o) { host_mixed(i, o, X(i + 8), '*'); }},
+        {".Yasdivlf", cf_mixed, {k_long, k_desc, k_ldouble}, k_long, [](auto i, auto o) { host_mixed(i, o, X(i + 8), '/'); }},
+        {".Yasaddlf", cf_mixed, {k_long, k_desc, k_ldouble}, k_long, [](auto i, auto o) { host_mixed(i, o, X(i + 8), '+'); }},
+        {".Yassublf", cf_mixed, {k_long, k_desc, k_ldouble}, k_long, [](auto i, auto o) { host_mixed(i, o, X(i + 8), '-'); }},
     };
 }
 

@@ -89,6 +89,24 @@ TEST_F(Runtime, MainReturnValueIsTheExitStatus) {
         EXPECT_EQ(map.find(std::string(m) + " "), std::string::npos) << m << "\n" << map;
 }
 
+// The start-up module runs on every target processor, ColdFire included
+// (no byte or word compares, no dbra): relocation, the stack, argc and argv
+// reach a main that ends the job itself with the count of its arguments and
+// the second character of its first one.
+TEST_F(Runtime, StartUpRunsOnColdFire) {
+    std::string error;
+    ASSERT_TRUE(build("\t.text\n\t.globl\t_main\n_main:\tmove.l\t4(a7),d3\n\tmove.l\t8(a7),a0\n"
+                      "\tmove.l\t4(a0),a0\n\tmoveq\t#0,d0\n\tmove.b\t1(a0),d0\n\tlsl.l\t#4,d3\n\tadd.l\td0,d3\n"
+                      "\tmove.l\t#ptr,a1\n\tmove.l\t(a1),a1\n\tadd.l\t(a1),d3\n"
+                      "\tmoveq\t#-1,d1\n\tmoveq\t#5,d0\n\ttrap\t#1\n"
+                      "\t.data\nptr:\t.dc.l\tval\nval:\t.dc.l\t0\n",
+                      error))
+        << error;
+    auto r = qltest::run({qltest::bin("qlrun"), "-c", "coldfire", dir / "prog", "a\"", "'b c'", "d"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 4 * 16 + '"');   // argc 4, argv[1] a", the relocated pointer's target 0
+}
+
 // Without memory for its stack (qlrun -m 0: no heap) a program says so.
 TEST_F(Runtime, NoMemoryToStart) {
     std::string error;
