@@ -6,7 +6,7 @@
 set(conform_dir ${CMAKE_SOURCE_DIR}/tests/conform)
 set(conform_programs lexical trigraphs preproc preproc_options decl init arith_conv compound operators functions
   bitfield_ops floating libstring libstdlib libstdio libmisc printf_table strtod_table torture float_torture frames pointers aggregates misc fpu_compare
-  known_char_division)
+  char_division)
 # Options a program needs beyond its option set.
 set(conform_options_trigraphs "-trigraphs")
 set(conform_options_preproc_options "-DVALUE=42 -DFLAG -UMC68000 -D SPACED=7")
@@ -17,8 +17,7 @@ set(conform_sets_bitfield_ops "default;O;target_68020")
 set(QL_CONFORM_SETS "default;O" CACHE STRING "End-to-end option sets the conformance programs run under")
 # Programs that show a known, open fault: they still run, and CTest reports
 # them as expected failures until the fault is mended.
-# known_char_division: c[i++] /= y on a char done by a 16-bit divide.
-set(conform_known_failing known_char_division)
+set(conform_known_failing)
 
 foreach(set_entry ${e2e_option_sets})
   string(REPLACE "|" ";" fields "${set_entry}|")

@@ -84,8 +84,6 @@ def compound():
                 integral_only = op in ("%=", "<<=", ">>=", "&=", "|=", "^=")
                 if integral_only and (a[3] or b[3]):
                     continue
-                if a[1] == 1 and op in ("/=", "%=") and not b[2] and b[1] == 4:
-                    continue        # an open fault: in known_char_division.c
                 if op in ("<<=", ">>="):
                     p = promote(a)
                     x = convert(init, p)

@@ -1,6 +1,7 @@
-/* An open fault, kept as a known failure: a division assignment to a char
-   whose address has side effects (c[i++] /= y) is done by a 16-bit divide,
-   wrong when y does not fit a signed word or makes the division unsigned. */
+/* A division assignment to a char whose address has side effects
+   (c[i++] /= y): the address is worked out once and the division is done
+   in the type of the usual conversions, also when y does not fit a signed
+   word or makes the division unsigned. */
 #include "conform.h"
 
 int main(void)
@@ -20,5 +21,5 @@ int main(void)
     u[0] = 200; i = 0;
     u[i++] /= 65537;
     CHECK(i == 1 && u[0] == 0);
-    return conform_done("known_char_division");
+    return conform_done("char_division");
 }
