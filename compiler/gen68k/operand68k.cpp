@@ -629,6 +629,15 @@ operand *deref_operand(expr_node *address, type_desc *type, int flags)
 }
 
 // --- Calls through the code model ---------------------------------------------------
+// The label a pc-relative call measures its displacement from. No branch
+// goes to it, and the call's arguments are already on the stack above the
+// pending bytes of earlier calls, so unlike a statement label it leaves
+// those bytes where they are.
+static void append_call_label(int32_t label)
+{
+    append_item(opc_label, len_none, make_label_operand(label), nullptr);
+}
+
 operand *call_operand(expr_node *callee)
 {
     switch (opt_codemodel) {
@@ -638,7 +647,7 @@ operand *call_operand(expr_node *callee)
         // jsr d16(pc): the displacement is taken from the extension word,
         // two bytes after the label placed on the jsr itself.
         int32_t l = static_cast<int32_t>(next_label());
-        append_label(l);
+        append_call_label(l);
         expr_node *d = make_node(nd_sub, make_node(nd_sub, callee, make_label_addr(l), type_long), make_int_node(2),
                                  type_long);
         return make_operand(mode_pcrel, d);
@@ -650,7 +659,7 @@ operand *call_operand(expr_node *callee)
         operand *a = alloc_temp_areg();
         append_item(opc_movea, len_long, make_operand(mode_immed, d), a);
         freeop(a);
-        append_label(l);
+        append_call_label(l);
         operand *m = copy_operand(a, mode_pcrel_areg);
         m->offset = make_int_node(0);
         return m;

@@ -37,6 +37,20 @@ bool needs_int(int a, int b)
            ((a == ty_ushort && is_signed_char_kind(b)) || (b == ty_ushort && is_signed_char_kind(a)));
 }
 
+// An unsigned bit field narrower than int holds only values an int can
+// represent, so like the narrow unsigned types it promotes to int: in
+// arithmetic, and in comparisons, bitwise operators and ?: as well, where
+// an unsigned int would turn a negative other operand into a large one.
+bool is_narrow_unsigned_field(const expr_node *n)
+{
+    return n->kind == nd_field && is_unsigned(n->type) && n->bits.bit_width < 8 * type_int->size;
+}
+
+expr_node *promote_field(expr_node *n)
+{
+    return is_narrow_unsigned_field(n) ? implicit_cast(n, type_int, false) : n;
+}
+
 } // namespace
 
 // The conversion of the operands of a binary operator. The usual arithmetic
@@ -89,6 +103,8 @@ type_desc *usual_conversions(expr_node *&left, expr_node *&right)
 // ?: to one type, keeping narrow operands narrow where both fit.
 type_desc *balance(expr_node *&left, expr_node *&right)
 {
+    left = promote_field(left);
+    right = promote_field(right);
     if (left->type->kind == right->type->kind)
         return left->type;
     left = fold_new(left);
@@ -216,10 +232,8 @@ expr_node *promote(expr_node *n)
 {
     if (!n || !n->type)
         return n;
-    // An unsigned bit field narrower than int holds only values an int can
-    // represent, so like the narrow unsigned types it promotes to int.
-    if (n->kind == nd_field && is_unsigned(n->type) && n->bits.bit_width < 8 * type_int->size)
-        return implicit_cast(n, type_int);
+    if (is_narrow_unsigned_field(n))
+        return promote_field(n);
     type_desc *t = promote_param_type(n->type);
     if (t == n->type)
         return n;

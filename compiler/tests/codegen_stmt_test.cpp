@@ -376,6 +376,7 @@ const strings option_sets[] = {
     {"-O", "-Qstackopt=maximum"},
     {"-O", "-Qstackopt=minimum"},
     {"-O", "-Qstackopt=average"},
+    {"-O", "-Qcodemodel=small"},
     {"-Qopt=no"},
     {"-Qreg=no"},
     {"-Qstackcheck=yes"},

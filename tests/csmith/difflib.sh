@@ -32,3 +32,13 @@ ours() { # source dir want options
     echo ok
   fi
 }
+
+# zarn's options for the layout of the program's data, beside those of the
+# option set: gcc allocates bit fields from the most significant end of
+# their storage unit on this big-endian target, zarn from the least
+# significant end unless -Qrevbit=yes. Only a union that holds a bit field
+# beside other members shows the difference (csmith reads one member after
+# writing another), so only such a program gets the option.
+layout_options() { # source
+  awk '/^union /{u=1} u && /: *[0-9]+ *;/{f=1} /^};/{u=0} END{exit !f}' "$1" && echo "-Qrevbit=yes"
+}

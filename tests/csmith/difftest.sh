@@ -1,11 +1,14 @@
 #!/bin/sh
 # Differential test of the toolchain against GCC with random programs from
 # csmith. For every seed from FIRST to LAST: csmith writes a C89 program for
-# a 32-bit target; it is compiled by zarn and run under qlrun, and compiled
-# by m68k-linux-gnu-gcc -m68000 and run under qemu-m68k; both print
-# "checksum = X" and the two must agree. A seed whose reference build fails
-# or whose reference run times out is excluded. Anything else is a
-# difference, named by its kind:
+# a 32-bit target, with arrays, structures, unions and bit fields; it is
+# compiled by zarn and run under qlrun, and compiled by m68k-linux-gnu-gcc
+# -m68000 and run under qemu-m68k; both print "checksum = X" and the two
+# must agree. A seed whose reference build fails or whose reference run
+# times out is excluded, and so is one whose program c89_arrays.py cannot
+# bring inside C89 ("not C89" in the summary). A program with bit fields in
+# a union is compiled with -Qrevbit=yes as well (layout_options in
+# difflib.sh). Anything else is a difference, named by its kind:
 #   compile   zarn failed (an error or a crash in vonk, tesk or lunk)
 #   fault     qlrun stopped the program (bad instruction, address, trap...)
 #   limit     our program ran past the instruction limit
@@ -54,19 +57,17 @@ export QLLIB=${QLLIB:-$(dirname "$ZARN")/../qdos/lib/}
 export QLINC=${QLINC:-$(dirname "$ZARN")/../qdos/include}
 ZARN_SETS=${ZARN_SETS-"|-O"}
 # C89 for a 32-bit target: no long long, no 64-bit arithmetic, no packed
-# structures. Left out as well: unions (csmith reads members other than the
-# one last written, whose values depend on layout); bit fields (an unsigned
-# field narrower than int is an unsigned int in our expressions and an int
-# in gcc's, so comparisons and divisions with negative values differ); and
-# arrays (csmith initialises automatic arrays with addresses of other
-# automatics, which C89 does not allow). The sizes keep each program quick.
+# structures. csmith initialises automatic arrays with addresses of other
+# automatics, which C89 does not allow: c89_arrays.py turns those
+# initialisers into assignments, and a seed whose program it cannot rewrite
+# safely is excluded. The sizes keep each program quick.
 CSMITH_OPTIONS=${CSMITH_OPTIONS-"--max-funcs 4 --max-block-depth 3 --max-expr-complexity 6 --max-struct-fields 6"}
-csmith_c89="--no-longlong --no-math64 --no-packed-struct --no-unions --no-bitfields --no-arrays"
+csmith_c89="--no-longlong --no-math64 --no-packed-struct"
 QLRUN_LIMIT=${QLRUN_LIMIT:-100000000}
 REF_TIMEOUT=${REF_TIMEOUT:-10}
 gcc_include=$(m68k-linux-gnu-gcc -print-file-name=include)
 
-for tool in csmith m68k-linux-gnu-gcc qemu-m68k "$ZARN" "$QLRUN"; do
+for tool in csmith m68k-linux-gnu-gcc qemu-m68k python3 "$ZARN" "$QLRUN"; do
   command -v "$tool" >/dev/null 2>&1 || { echo "difftest.sh: $tool not found" >&2; exit 2; }
 done
 [ $reduce = no ] || command -v creduce >/dev/null 2>&1 || { echo "difftest.sh: creduce not found" >&2; exit 2; }
@@ -110,7 +111,7 @@ EOF
   chmod +x "$2"
 }
 
-run=0 excluded=0 differ=0
+run=0 excluded=0 refused=0 differ=0
 seed=$first
 nsets=$(echo "$ZARN_SETS" | awk -F'|' '{print NF}')
 while [ "$seed" -le "$last" ]; do
@@ -122,12 +123,21 @@ while [ "$seed" -le "$last" ]; do
   (cd "$dir" && csmith --seed "$seed" $csmith_c89 $CSMITH_OPTIONS -o prog.c) >/dev/null 2>&1 || {
     echo "seed $seed: csmith failed" >&2; exit 2; }
   cp "$work/csmith.h" "$dir/"
-  want=$(reference "$dir/prog.c" "$dir")
-  if [ -z "$want" ]; then
+  python3 "$here/c89_arrays.py" "$dir/prog.c" 2>"$dir/c89.err"
+  case $? in
+    0) want=$(reference "$dir/prog.c" "$dir") ;;
+    3) want=refused ;;
+    *) echo "seed $seed: c89_arrays.py failed" >&2; exit 2 ;;
+  esac
+  if [ "$want" = refused ]; then
+    refused=$((refused + 1))
+    [ $quiet = yes ] || echo "seed $seed: excluded ($(cat "$dir/c89.err"))"
+  elif [ -z "$want" ]; then
     excluded=$((excluded + 1))
     [ $quiet = yes ] || echo "seed $seed: excluded (reference build failed or timed out)"
   else
     run=$((run + 1))
+    options=$(echo $options $(layout_options "$dir/prog.c"))
     got=$(ours "$dir/prog.c" "$dir" "$want" "$options")
     if [ "$got" = ok ]; then
       [ $quiet = yes ] || echo "seed $seed: ok [$options]"
@@ -156,5 +166,5 @@ while [ "$seed" -le "$last" ]; do
   [ $keep = yes ] || rm -rf "$dir"
   seed=$((seed + 1))
 done
-echo "seeds $first..$last: $run compared, $excluded excluded, $differ differ"
+echo "seeds $first..$last: $run compared, $excluded excluded, $refused not C89, $differ differ"
 [ $differ -eq 0 ]

@@ -70,6 +70,16 @@ int main(void)
     x.f >>= 3;
     expect("f shift", x.f, 16);
     expect("unsigned field promotes", x.a - 2 < 0, 1);
+    /* Narrower than int, an unsigned field is an int in comparisons,
+       bitwise operators and ?: too: a negative other operand stays
+       negative. */
+    i = -1;
+    expect("unsigned field > negative", x.b > i, 1);
+    expect("negative < unsigned field", i < x.b, 1);
+    expect("unsigned field > -1", x.b > -1, 1);
+    expect("unsigned field ?: int", (i ? x.b : x.d) > i, 1);
+    expect("unsigned field | negative", (x.b | i) < 0, 1);
+    expect("unsigned fields compared", x.a == x.b, 1);
 
     w.lo = 4095;
     w.mid = -16384;
