@@ -1184,7 +1184,8 @@ TEST_F(Qlrun, StraightRunsCountLikeSingleInstructions) {
             if (line.rfind("qlrun: profile", 0) != 0 && line.rfind("qlrun: hottest", 0) != 0) out += line + "\n";
         return out;
     };
-    for (int limit = 1; limit <= 50; ++limit) {
+    // Every place in the first rounds of the loop, and past the end.
+    for (int limit : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 25, 47, 60}) {
         std::vector<std::string> options{"-i", "-r", "-l", std::to_string(limit)};
         auto whole = run(loop, {}, "", options, 1000);
         options.insert(options.end(), {"-p", dir / "prog.MAP"});
