@@ -81,8 +81,6 @@ namespace {
 // How a straight run goes on after an instruction: on to the next, after
 // a jump (or branch) where it leads, or not (a trap or an exception).
 enum class flow { next, jump, stop };
-void op_jmp(core &, uint16_t);
-void op_jsr(core &, uint16_t);
 void op_rts(core &, uint16_t);
 void op_rtr(core &, uint16_t);
 void op_trap(core &, uint16_t);
@@ -91,21 +89,28 @@ void op_privileged(core &, uint16_t);
 void op_line_a(core &, uint16_t);
 void op_line_f(core &, uint16_t);
 template <handler H>
-constexpr flow flow_of = H == op_jmp || H == op_jsr || H == op_rts || H == op_rtr ? flow::jump
+constexpr flow flow_of = H == op_rts || H == op_rtr ? flow::jump
                          : H == op_trap || H == op_illegal || H == op_privileged || H == op_line_a || H == op_line_f
                              ? flow::stop
                              : flow::next;
 
-// After a jump: the straight run at the new program counter when it lies in
-// the same page, is decoded and the count left holds it (it is counted
-// here), else null for the run loop to go on.
+// After a jump: the straight run at the new program counter when it is
+// decoded and the count left holds it (it is counted here), else null for
+// the run loop to go on.
 const slot *exec_stale(core &c, const slot *s);
 const slot *exec_outside(core &c, const slot *s);
 [[gnu::always_inline]] inline const slot *follow(core &c, const slot *s) {
     uint32_t pc = c.r.pc;
-    if (((pc ^ s->pc) & ~0xFFEu) != 0 || c.prefetch_stale) return nullptr;   // another page, or odd
-    const slot *t = s + (int32_t(pc - s->pc) >> 1);
-    if (t->run == exec_stale || t->run == exec_outside || t->rest_n > c.left) return nullptr;
+    const slot *t;
+    if (((pc ^ s->pc) & ~0xFFEu) == 0) {   // the same page
+        t = s + (int32_t(pc - s->pc) >> 1);
+    } else {
+        if ((pc & ~(address_mask & ~1u)) || !(c.mem.page[pc >> page_shift] & page_read)) return nullptr;
+        const code_page *p = c.code.d->page[pc >> page_shift];
+        if (!p) return nullptr;
+        t = &p->s[(pc & 0xFFF) >> 1];
+    }
+    if (c.prefetch_stale || t->run == exec_stale || t->run == exec_outside || t->rest_n > c.left) return nullptr;
     c.left -= t->rest_n;
     c.insn_count += t->rest_n;
     c.cost += t->rest_cost;
@@ -113,15 +118,23 @@ const slot *exec_outside(core &c, const slot *s);
 }
 
 // Runs the decoded instruction of slot s: the program counter past its
-// opcode, the extension words from the slot. Returns the next slot of the
-// straight run, or null where the run ends.
+// opcode, the extension words from the slot. Then it starts the next
+// instruction of the straight run itself (a jump at its end, so that each
+// handler has its own indirect jump to predict) while the chain has length
+// left: a compiler that makes no tail call of it nests at most that many
+// calls. Returns where the run loop goes on: the next slot, or null where
+// the run ends.
 template <handler H, flow F> const slot *exec(core &c, const slot *s) {
+    c.cur = s;
     c.r.pc = s->pc + 2;
     c.ext = s->ext;
     H(c, s->op);
-    if constexpr (F == flow::jump) return follow(c, s);
+    const slot *next;
+    if constexpr (F == flow::jump) next = follow(c, s);
     else if constexpr (F == flow::stop) return nullptr;
-    else return s + s->words;
+    else next = s + s->words;
+    if (next && --c.chain != 0) return next->run(c, next);
+    return next;
 }
 
 // An instruction's handler, run from memory and from its slot.
@@ -254,7 +267,14 @@ void store_ahead(core &c) {
 [[gnu::noinline]] void store_checks(core &c, uint32_t addr, uint32_t size, uint8_t flags) {
     if (!(flags & page_write)) bus_fault(vec_bus_error, addr, size, access::write);
     if (uint32_t(addr + size - 1 - (c.r.pc & address_mask)) < 3 + size) store_ahead(c);
-    forget_code(c, addr, size);
+    if (!c.code.d) return;
+    for (uint32_t a = addr & ~1u; a < addr + size; a += 2) {   // the words stored, on one page or two
+        const code_page *p = c.code.d->page[(a & address_mask) >> page_shift];
+        if (p && (p->covered[(a & 0xFFF) >> 7] >> ((a >> 1) & 63) & 1)) {
+            forget_code(c, addr, size);
+            return;
+        }
+    }
 }
 
 [[gnu::always_inline]] inline void write(core &c, uint32_t addr, uint32_t size, uint32_t v) {
@@ -644,11 +664,11 @@ template <template <uint32_t, int> class H> constexpr handler_grid make_grid() {
             grid_row<H, 4>(std::make_index_sequence<12>{})};
 }
 
-template <uint32_t S, int M> struct addq_subq_h {
+template <bool sub> struct addq_subq_of {
+template <uint32_t S, int M> struct h {
     static void run(core &c, uint16_t op) {
         uint32_t n = (op >> 9) & 7;
         if (n == 0) n = 8;
-        bool sub = op & 0x0100;
         if constexpr (M == 1) {   // to an address register: 32 bits, no flags
             uint32_t &a = c.r.a[op & 7];
             a = sub ? a - n : a + n;
@@ -658,6 +678,7 @@ template <uint32_t S, int M> struct addq_subq_h {
             put(c, o, S, sub ? sub_flags(c, d, n, S, true) : add_flags(c, d, n, S));
         }
     }
+};
 };
 
 template <uint32_t S, int M> struct tst_h {
@@ -708,7 +729,7 @@ template <alu K> struct alu_address_of {
     };
 };
 
-const handler_grid addq_subq_grid = make_grid<addq_subq_h>();
+const handler_grid addq_subq_grids[2] = {make_grid<addq_subq_of<false>::h>(), make_grid<addq_subq_of<true>::h>()};
 const handler_grid movea_grid = make_grid<movea_h>();
 const handler_grid address_grids[3] = {make_grid<alu_address_of<alu::add>::h>(), make_grid<alu_address_of<alu::sub>::h>(),
                                        make_grid<alu_address_of<alu::cmp>::h>()};
@@ -984,14 +1005,6 @@ void op_swap(core &c, uint16_t op) {
     flags_logic(c, d, 4);
 }
 
-void op_lea(core &c, uint16_t op) { c.r.a[(op >> 9) & 7] = ea_of(c, op, 4).addr; }
-
-void op_pea(core &c, uint16_t op) {
-    uint32_t a = ea_of(c, op, 4).addr;
-    c.r.a[7] -= 4;
-    write(c, c.r.a[7], 4, a);
-}
-
 // A jump to an odd address faults on the fetch there, before anything
 // runs at the target: the fault is the jump's.
 inline void jump_to(core &c, uint32_t target) {
@@ -999,15 +1012,31 @@ inline void jump_to(core &c, uint32_t target) {
     c.r.pc = target;
 }
 
-void op_jmp(core &c, uint16_t op) { jump_to(c, ea_of(c, op, 4).addr); }
-
-void op_jsr(core &c, uint16_t op) {
-    uint32_t target = ea_of(c, op, 4).addr;
-    if (target & 1) bus_fault(vec_address_error, target & address_mask, 2, access::fetch);
-    c.r.a[7] -= 4;
-    write(c, c.r.a[7], 4, c.r.pc);
-    c.r.pc = target;
+// LEA, PEA, JMP and JSR (kinds 0 to 3) per addressing mode.
+template <int K, int M> void op_control_t(core &c, uint16_t op) {
+    uint32_t a = decode_ea_t<M, 4>(c, op & 7).addr;
+    if constexpr (K == 0) {
+        c.r.a[(op >> 9) & 7] = a;
+    } else if constexpr (K == 1) {
+        c.r.a[7] -= 4;
+        write(c, c.r.a[7], 4, a);
+    } else if constexpr (K == 2) {
+        jump_to(c, a);
+    } else {
+        if (a & 1) bus_fault(vec_address_error, a & address_mask, 2, access::fetch);
+        c.r.a[7] -= 4;
+        write(c, c.r.a[7], 4, c.r.pc);
+        c.r.pc = a;
+    }
 }
+
+template <int K, size_t... M> constexpr std::array<handlers, 12> control_row(std::index_sequence<M...>) {
+    return {hx<op_control_t<K, int(M)>, K >= 2 ? flow::jump : flow::next>...};
+}
+// LEA, PEA, JMP, JSR by addressing mode.
+const std::array<handlers, 12> control_handlers[4] = {
+    control_row<0>(std::make_index_sequence<12>{}), control_row<1>(std::make_index_sequence<12>{}),
+    control_row<2>(std::make_index_sequence<12>{}), control_row<3>(std::make_index_sequence<12>{})};
 
 void op_rts(core &c, uint16_t) {
     uint32_t target = read32(c, c.r.a[7]);
@@ -1204,8 +1233,8 @@ void op_movem(core &c, uint16_t op) {
     add_time(c, n * int(size == 4 ? 8 : 4), n * int(size / 2));
     if (op & 0x0400) {   // memory to registers
         uint32_t addr = mode == 3 ? c.r.a[reg] : decode_ea(c, mode, reg, size).addr;
-        for (unsigned i = 0; i < 16; ++i) {
-            if (!(mask >> i & 1)) continue;
+        for (uint32_t m = mask; m; m &= m - 1) {
+            unsigned i = unsigned(__builtin_ctz(m));
             uint32_t v = uint32_t(sign_extend(read(c, addr, size), size));
             if (i < 8) c.r.d[i] = v;
             else c.r.a[i - 8] = v;
@@ -1215,9 +1244,8 @@ void op_movem(core &c, uint16_t op) {
     } else if (mode == 4) {
         uint32_t addr = c.r.a[reg];
         uint32_t start = addr;
-        for (unsigned i = 0; i < 16; ++i) {
-            if (!(mask >> i & 1)) continue;
-            unsigned r = 15 - i;
+        for (uint32_t m = mask; m; m &= m - 1) {
+            unsigned r = 15 - unsigned(__builtin_ctz(m));
             uint32_t v = r < 8 ? c.r.d[r] : r - 8 == reg ? start : c.r.a[r - 8];
             addr -= size;
             write(c, addr, size, v);
@@ -1225,8 +1253,8 @@ void op_movem(core &c, uint16_t op) {
         c.r.a[reg] = addr;
     } else {
         uint32_t addr = decode_ea(c, mode, reg, size).addr;
-        for (unsigned i = 0; i < 16; ++i) {
-            if (!(mask >> i & 1)) continue;
+        for (uint32_t m = mask; m; m &= m - 1) {
+            unsigned i = unsigned(__builtin_ctz(m));
             write(c, addr, size, i < 8 ? c.r.d[i] : c.r.a[i - 8]);
             addr += size;
         }
@@ -1487,7 +1515,7 @@ decoded decode_group4(uint16_t op) {
     int ci = control_slot[ea_index(op) < 0 ? 11 : ea_index(op)];
     if (op & 0x0100) {
         if (size == 2 && ea_allowed(op, m_data)) return legal(hx<op_chk>, timing{10, 1} + ea_time(op, 2));
-        if (size == 3 && ea_allowed(op, m_control)) return legal(hx<op_lea>, lea_time[ci]);
+        if (size == 3 && ea_allowed(op, m_control)) return legal(control_handlers[0][ea_index(op)], lea_time[ci]);
         return {};
     }
     switch ((op >> 8) & 15) {
@@ -1511,7 +1539,7 @@ decoded decode_group4(uint16_t op) {
             return legal(hx<op_nbcd>, mode == 0 ? timing{6, 1} : timing{8, 2} + ea_time(op, 1));
         }
         if (mode == 0) return legal(size == 1 ? hx<op_swap> : hx<op_ext>, {4, 1});
-        if (size == 1) return ea_allowed(op, m_control) ? legal(hx<op_pea>, pea_time[ci]) : decoded{};
+        if (size == 1) return ea_allowed(op, m_control) ? legal(control_handlers[1][ea_index(op)], pea_time[ci]) : decoded{};
         if (!ea_allowed(op, m_control_alt | 1u << 4)) return {};
         return legal(hx<op_movem>, movem_out_time[ci]);
     case 0xA:
@@ -1523,8 +1551,8 @@ decoded decode_group4(uint16_t op) {
         if (size < 2 || !ea_allowed(op, m_control | 1u << 3)) return {};
         return legal(hx<op_movem>, movem_in_time[ci]);
     case 0xE:
-        if (size == 3) return ea_allowed(op, m_control) ? legal(hx<op_jmp>, jmp_time[ci]) : decoded{};
-        if (size == 2) return ea_allowed(op, m_control) ? legal(hx<op_jsr>, jsr_time[ci]) : decoded{};
+        if (size == 3) return ea_allowed(op, m_control) ? legal(control_handlers[2][ea_index(op)], jmp_time[ci]) : decoded{};
+        if (size == 2) return ea_allowed(op, m_control) ? legal(control_handlers[3][ea_index(op)], jsr_time[ci]) : decoded{};
         if (size == 0) return {};
         if ((op & 0xFFF0) == 0x4E40) return legal(hx<op_trap>, {34, 7});
         if ((op & 0xFFF8) == 0x4E50) return legal(hx<op_link>, {16, 4});
@@ -1552,7 +1580,7 @@ decoded decode_group5(uint16_t op) {
         return legal(hx<op_scc>, mode == 0 ? timing{4, 1} : timing{8, 2} + ea_time(op, 1));
     }
     if (!ea_allowed(op, m_alterable) || (mode == 1 && size == 1)) return {};
-    handlers addq = from_grid(addq_subq_grid, op, hx<op_addq_subq>);
+    handlers addq = from_grid(addq_subq_grids[(op >> 8) & 1], op, hx<op_addq_subq>);
     if (mode == 0) return legal(addq, size == 4 ? timing{8, 1} : timing{4, 1});
     if (mode == 1) return legal(addq, {8, 1});
     return legal(addq, (size == 4 ? timing{12, 3} : timing{8, 2}) + ea_time(op, size));
@@ -1849,6 +1877,7 @@ void wrote(core &c, uint32_t addr, uint32_t len) { forget_code(c, addr & address
 namespace {
 
 constexpr uint64_t max_chunk = uint64_t(1) << 20;
+constexpr uint32_t chain_length = 64;
 
 // Adds the instruction that ran from pc, taking spent, to the profile.
 inline void profile_one(core &c, uint32_t pc, uint64_t spent) {
@@ -1869,8 +1898,8 @@ int run_chunk(core &c, uint64_t count) {
     c.insn_pc = c.r.pc;
     c.host = reinterpret_cast<uintptr_t>(c.mem.bytes.data()) - c.mem.base;
     const bool profiling = !c.profile_insns.empty();
-    const slot *cur = nullptr;   // the decoded instruction running
-    bool whole = false;          // in a straight run counted as a whole
+    bool whole = false;   // in a straight run counted as a whole
+    c.cur = nullptr;
     try {
         while (c.left != 0 && c.event == vec_none) {
             uint32_t pc = c.r.pc;
@@ -1892,11 +1921,11 @@ int run_chunk(core &c, uint64_t count) {
             if (s->rest_n > c.left || profiling) {   // one instruction
                 uint64_t keep = c.left - 1;
                 c.left = 0;   // nothing more: a jump does not follow into the next run
+                c.chain = 1;
                 ++c.insn_count;
                 c.cost += s->cost;
-                cur = s;
                 s->run(c, s);
-                cur = nullptr;
+                c.cur = nullptr;
                 c.left = keep;
                 if (profiling) profile_one(c, pc, c.cost - before);
                 continue;
@@ -1906,16 +1935,16 @@ int run_chunk(core &c, uint64_t count) {
             c.cost += s->rest_cost;
             whole = true;
             do {
-                cur = s;
+                c.chain = chain_length;
                 s = s->run(c, s);
             } while (s);
             whole = false;
-            cur = nullptr;
+            c.cur = nullptr;
         }
     } catch (const fault &f) {
         if (f.vector == vec_bus_error || f.vector == vec_address_error) add_time(c, 50, 7);   // 50(4/7)
         uint32_t pc = c.insn_pc;
-        if (cur) {
+        if (const slot *cur = c.cur) {
             pc = cur->pc;
             if (whole) {   // the rest of the straight run did not run
                 c.insn_count -= cur->rest_n - 1;

@@ -11,6 +11,14 @@
 // Each instruction also adds its time from the 68000's documented cycle
 // table; the 68008's time follows from it, as that processor splits every
 // 16-bit bus access into two byte accesses of 4 cycles each.
+//
+// Instructions are decoded once per address, into a slot per word of each
+// 4 KB page that runs code (handler, time, length, extension words); a
+// straight run of them up to the next jump is counted and timed as a whole
+// when it starts, and what it did not reach is given back where a fault, a
+// changed instruction or a store just ahead stops it. A store into a page
+// holding decoded code (the page lacks page_store) drops the slots it
+// changes; memory written from outside must be reported with wrote().
 #pragma once
 #include <array>
 #include <cstdint>
@@ -99,6 +107,8 @@ struct core {
     // words come from memory.
     const uint16_t *ext = nullptr;
     uintptr_t host = 0;   // host address of guest address 0 (mem.bytes moved by base)
+    const struct slot *cur = nullptr;   // the decoded instruction running
+    uint32_t chain = 0;   // instructions the handlers may still start themselves
     // A store into the two words after the storing instruction: the 68000
     // has already fetched them, and runs them once as they were.
     bool prefetch_stale = false;
