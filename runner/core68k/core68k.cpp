@@ -81,18 +81,6 @@ namespace {
 // How a straight run goes on after an instruction: on to the next, after
 // a jump (or branch) where it leads, or not (a trap or an exception).
 enum class flow { next, jump, stop };
-void op_rts(core &, uint16_t);
-void op_rtr(core &, uint16_t);
-void op_trap(core &, uint16_t);
-void op_illegal(core &, uint16_t);
-void op_privileged(core &, uint16_t);
-void op_line_a(core &, uint16_t);
-void op_line_f(core &, uint16_t);
-template <handler H>
-constexpr flow flow_of = H == op_rts || H == op_rtr ? flow::jump
-                         : H == op_trap || H == op_illegal || H == op_privileged || H == op_line_a || H == op_line_f
-                             ? flow::stop
-                             : flow::next;
 
 // After a jump: the straight run at the new program counter when it is
 // decoded and the count left holds it (it is counted here), else null for
@@ -137,13 +125,14 @@ template <handler H, flow F> const slot *exec(core &c, const slot *s) {
     return next;
 }
 
-// An instruction's handler, run from memory and from its slot.
+// An instruction's handler, run from memory and from its slot, with how a
+// straight run goes on after it (jumps, traps and exceptions name theirs).
 struct handlers {
     handler raw;
     exec_fn cached;
     bool ends;
 };
-template <handler H, flow F = flow_of<H>> constexpr handlers hx = {H, exec<H, F>, F != flow::next};
+template <handler H, flow F = flow::next> constexpr handlers hx = {H, exec<H, F>, F != flow::next};
 
 // A slot without an instruction (never decoded, or its bytes changed): a
 // straight run that reaches it stops, and gives back what it had counted
@@ -1405,14 +1394,14 @@ bool register_or_immediate(uint16_t op) {
 }
 
 struct decoded {
-    handlers run = hx<op_illegal>;
+    handlers run = hx<op_illegal, flow::stop>;
     timing time{34, 0};   // illegal: 34(4/3), the accesses added when it raises
     bool legal = false;
 };
 
 decoded legal(handlers run, timing time) { return {run, time, true}; }
 
-decoded privileged() { return {hx<op_privileged>, {34, 0}, true}; }
+decoded privileged() { return {hx<op_privileged, flow::stop>, {34, 0}, true}; }
 
 // The standard operations between an operand and a data register.
 decoded decode_alu_to_reg(uint16_t op, int kind, bool cmp) {
@@ -1543,7 +1532,7 @@ decoded decode_group4(uint16_t op) {
         if (!ea_allowed(op, m_control_alt | 1u << 4)) return {};
         return legal(hx<op_movem>, movem_out_time[ci]);
     case 0xA:
-        if (op == 0x4AFC) return {hx<op_illegal>, {34, 0}, true};
+        if (op == 0x4AFC) return {hx<op_illegal, flow::stop>, {34, 0}, true};
         if (!ea_allowed(op, m_data_alt)) return {};
         if (size == 3) return legal(hx<op_tas>, mode == 0 ? timing{4, 1} : timing{10, 2} + ea_time(op, 1));
         return legal(from_grid(tst_grid, op, hx<op_tst>), timing{4, 1} + ea_time(op, size_field(op)));
@@ -1554,16 +1543,16 @@ decoded decode_group4(uint16_t op) {
         if (size == 3) return ea_allowed(op, m_control) ? legal(control_handlers[2][ea_index(op)], jmp_time[ci]) : decoded{};
         if (size == 2) return ea_allowed(op, m_control) ? legal(control_handlers[3][ea_index(op)], jsr_time[ci]) : decoded{};
         if (size == 0) return {};
-        if ((op & 0xFFF0) == 0x4E40) return legal(hx<op_trap>, {34, 7});
+        if ((op & 0xFFF0) == 0x4E40) return legal(hx<op_trap, flow::stop>, {34, 7});
         if ((op & 0xFFF8) == 0x4E50) return legal(hx<op_link>, {16, 4});
         if ((op & 0xFFF8) == 0x4E58) return legal(hx<op_unlk>, {12, 3});
         if ((op & 0xFFF0) == 0x4E60) return privileged();   // MOVE USP
         switch (op) {
         case 0x4E70: case 0x4E72: case 0x4E73: return privileged();   // RESET, STOP, RTE
         case 0x4E71: return legal(hx<op_nop>, {4, 1});
-        case 0x4E75: return legal(hx<op_rts>, {16, 4});
+        case 0x4E75: return legal(hx<op_rts, flow::jump>, {16, 4});
         case 0x4E76: return legal(hx<op_trapv>, {4, 1});
-        case 0x4E77: return legal(hx<op_rtr>, {20, 5});
+        case 0x4E77: return legal(hx<op_rtr, flow::jump>, {20, 5});
         default: return {};
         }
     default:
@@ -1673,9 +1662,9 @@ decoded decode(uint16_t op) {
     case 0x5: return decode_group5(op);
     case 0x6: return decode_branch(op);
     case 0x7: return (op & 0x0100) ? decoded{} : legal(hx<op_moveq>, {4, 1});
-    case 0xA: return {hx<op_line_a>, {34, 0}, false};
+    case 0xA: return {hx<op_line_a, flow::stop>, {34, 0}, false};
     case 0xE: return decode_shift(op);
-    case 0xF: return {hx<op_line_f>, {34, 0}, false};
+    case 0xF: return {hx<op_line_f, flow::stop>, {34, 0}, false};
     default: return decode_arith(op);
     }
 }
