@@ -584,8 +584,12 @@ std::string command_string(const std::vector<std::string> &args) {
 // Puts bytes into mapped memory, read-only pages too (loading the job).
 void load_memory(uint32_t addr, const void *src, uint32_t len) {
     machine &m = the_machine;
-    if (m.core) std::memcpy(m.core->mem.bytes.data() + addr, src, len);
-    else uc_mem_write(m.uc, addr, src, len);
+    if (m.core) {
+        std::memcpy(m.core->mem.bytes.data() + addr, src, len);
+        core68k::wrote(*m.core, addr, len);
+    } else {
+        uc_mem_write(m.uc, addr, src, len);
+    }
 }
 
 bool map_region(region r) {
@@ -927,6 +931,7 @@ bool guest_write(uint32_t addr, const void *src, uint32_t len) {
     if (!r || !r->writable || uint64_t(addr) + len > uint64_t(r->map_base) + r->map_size) return false;
     if (the_machine.core) {
         std::memcpy(the_machine.core->mem.bytes.data() + addr, src, len);
+        core68k::wrote(*the_machine.core, addr, len);
         return true;
     }
     forget_checked(addr, len);

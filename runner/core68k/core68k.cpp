@@ -30,6 +30,174 @@ struct fault {
 
 using handler = void (*)(core &, uint16_t);
 
+} // namespace
+
+// ------------------------------------------------------------ decoded instructions
+
+// One decoded instruction in the slot of its address: its handler (through
+// exec, which gives it the extension words kept here), its time from the
+// table, and the count and time of the straight run of instructions from
+// here to the next that may jump (or to the page's end). A run is counted
+// and charged as a whole when it starts, and what it did not reach is given
+// back where it stops early.
+struct slot;
+using exec_fn = const slot *(*)(core &, const slot *);
+struct slot {
+    exec_fn run;
+    uint64_t cost;        // cycles | bus accesses << 32
+    uint64_t rest_cost;   // the same for the straight run from here
+    uint32_t pc;
+    uint32_t rest_n;      // instructions from here to the run's end
+    uint16_t op;
+    uint16_t ext[4];      // the extension words
+    uint8_t words;        // length in words
+};
+
+constexpr uint32_t page_slots = 1u << (page_shift - 1);   // one per word
+
+// The decoded instructions of one page: a slot per word and one for the
+// page's end; bits for the slots that hold an instruction and for the words
+// that lie in one.
+struct code_page {
+    slot s[page_slots + 1];
+    uint64_t starts[page_slots / 64];
+    uint64_t covered[page_slots / 64];
+};
+
+struct decoded_code {
+    std::array<code_page *, (address_mask >> page_shift) + 1> page{};
+    ~decoded_code() {
+        for (code_page *p : page) delete p;
+    }
+};
+
+void code_cache::clear() {
+    delete d;
+    d = nullptr;
+}
+
+namespace {
+
+// How a straight run goes on after an instruction: on to the next, after
+// a jump (or branch) where it leads, or not (a trap or an exception).
+enum class flow { next, jump, stop };
+
+// After a jump: the straight run at the new program counter when it is
+// decoded and the count left holds it (it is counted here), else null for
+// the run loop to go on.
+const slot *exec_stale(core &c, const slot *s);
+const slot *exec_outside(core &c, const slot *s);
+[[gnu::always_inline]] inline const slot *follow(core &c, const slot *s) {
+    uint32_t pc = c.r.pc;
+    const slot *t;
+    if (((pc ^ s->pc) & ~0xFFEu) == 0) {   // the same page
+        t = s + (int32_t(pc - s->pc) >> 1);
+    } else {
+        if ((pc & ~(address_mask & ~1u)) || !(c.mem.page[pc >> page_shift] & page_read)) return nullptr;
+        const code_page *p = c.code.d->page[pc >> page_shift];
+        if (!p) return nullptr;
+        t = &p->s[(pc & 0xFFF) >> 1];
+    }
+    if (c.prefetch_stale || t->run == exec_stale || t->run == exec_outside || t->rest_n > c.left) return nullptr;
+    c.left -= t->rest_n;
+    c.insn_count += t->rest_n;
+    c.cost += t->rest_cost;
+    return t;
+}
+
+// Runs the decoded instruction of slot s: the program counter past its
+// opcode, the extension words from the slot. Then it starts the next
+// instruction of the straight run itself (a jump at its end, so that each
+// handler has its own indirect jump to predict) while the chain has length
+// left: a compiler that makes no tail call of it nests at most that many
+// calls. Returns where the run loop goes on: the next slot, or null where
+// the run ends.
+template <handler H, flow F> const slot *exec(core &c, const slot *s) {
+    c.cur = s;
+    c.r.pc = s->pc + 2;
+    c.ext = s->ext;
+    H(c, s->op);
+    const slot *next;
+    if constexpr (F == flow::jump) next = follow(c, s);
+    else if constexpr (F == flow::stop) return nullptr;
+    else next = s + s->words;
+    if (next && --c.chain != 0) return next->run(c, next);
+    return next;
+}
+
+// An instruction's handler, run from memory and from its slot, with how a
+// straight run goes on after it (jumps, traps and exceptions name theirs).
+struct handlers {
+    handler raw;
+    exec_fn cached;
+    bool ends;
+};
+template <handler H, flow F = flow::next> constexpr handlers hx = {H, exec<H, F>, F != flow::next};
+
+// A slot without an instruction (never decoded, or its bytes changed): a
+// straight run that reaches it stops, and gives back what it had counted
+// from here on.
+const slot *exec_stale(core &c, const slot *s) {
+    c.r.pc = s->pc;
+    c.left += s->rest_n;
+    c.insn_count -= s->rest_n;
+    c.cost -= s->rest_cost;
+    return nullptr;
+}
+
+// The page's end, or an instruction that crosses into the next page (it
+// runs from memory): a straight run stops here.
+const slot *exec_outside(core &c, const slot *s) {
+    c.r.pc = s->pc;
+    return nullptr;
+}
+
+// Drops the decoded instructions of page p that start at word `last` or
+// before it: the straight runs through a changed word all start there.
+void drop_upto(code_page &p, uint32_t last) {
+    for (uint32_t w = 0; w <= last / 64; ++w) {
+        uint64_t m = w < last / 64 ? ~uint64_t(0) : ~uint64_t(0) >> (63 - last % 64);
+        for (uint64_t bits = p.starts[w] & m; bits; bits &= bits - 1)
+            p.s[w * 64 + unsigned(__builtin_ctzll(bits))].run = exec_stale;
+        p.starts[w] &= ~m;
+        p.covered[w] &= ~m;
+    }
+}
+
+// The last word in [from, to] of page p that lies in a decoded
+// instruction, or -1.
+int last_covered(const code_page &p, uint32_t from, uint32_t to) {
+    for (uint32_t w = to / 64 + 1; w-- > from / 64;) {
+        uint64_t m = p.covered[w];
+        if (w == to / 64) m &= ~uint64_t(0) >> (63 - to % 64);
+        if (w == from / 64) m &= ~uint64_t(0) << (from % 64);
+        if (m) return int(w * 64 + 63 - unsigned(__builtin_clzll(m)));
+    }
+    return -1;
+}
+
+// Bytes [addr, addr + len) change: the decoded instructions on them go,
+// with those before them in their page.
+void forget_code(core &c, uint32_t addr, uint32_t len) {
+    if (!c.code.d || len == 0) return;
+    uint64_t end = uint64_t(addr) + len;
+    for (uint64_t a = addr; a < end;) {
+        uint64_t stop = std::min(end, (a | 0xFFF) + 1);
+        if (code_page *p = c.code.d->page[(a >> page_shift) & (address_mask >> page_shift)]) {
+            int last = last_covered(*p, uint32_t(a & 0xFFF) >> 1, uint32_t((stop - 1) & 0xFFF) >> 1);
+            if (last >= 0) drop_upto(*p, uint32_t(last));
+        }
+        a = stop;
+    }
+}
+
+// Pages whose stores must look at decoded code: those holding it and
+// those with the two words after an instruction.
+inline void mark_code(core &c, uint32_t addr) {
+    uint8_t &f = c.mem.page[(addr & address_mask) >> page_shift];
+    f = uint8_t((f & ~page_store) | page_code);
+}
+
 // ------------------------------------------------------------ memory
 
 [[noreturn, gnu::noinline]] void bus_fault(int vector, uint32_t addr, uint32_t size, access kind) {
@@ -44,7 +212,7 @@ using handler = void (*)(core &, uint16_t);
     uint8_t flags = c.mem.page[addr >> page_shift];
     if (size == 4 && (addr & 0xFFF) > 0xFFC) flags &= c.mem.page[((addr + 3) & address_mask) >> page_shift];
     if (!(flags & need)) bus_fault(vec_bus_error, addr, size, kind);
-    return c.mem.bytes.data() + (addr - c.mem.base);
+    return reinterpret_cast<uint8_t *>(c.host + addr);
 }
 
 constexpr uint64_t one_word = uint64_t(1) << 32;   // in core::cost
@@ -68,8 +236,9 @@ inline uint32_t read32(core &c, uint32_t addr) {
 
 // A store into the words the 68000 has already fetched after the running
 // instruction (the program counter is past its extension words): their old
-// contents are kept for the next instruction.
-[[gnu::noinline]] void store_ahead(core &c) {
+// contents are kept for the next instruction, which the run loop starts
+// itself (the straight run through it stops).
+void store_ahead(core &c) {
     if (c.prefetch_stale) return;
     uint32_t at_pc = c.r.pc & address_mask;
     uint32_t off = at_pc - c.mem.base;
@@ -77,14 +246,34 @@ inline uint32_t read32(core &c, uint32_t addr) {
     c.prefetch_stale = true;
     c.prefetch_at = c.r.pc;
     std::memcpy(c.prefetch_old, c.mem.bytes.data() + off, 4);
-    c.prefetch_left = c.left;   // the run loop stops after this instruction
-    c.left = 0;
+    if (c.code.d)
+        if (code_page *p = c.code.d->page[at_pc >> page_shift])
+            drop_upto(*p, std::min(((at_pc & 0xFFF) >> 1) + 4, page_slots - 1));
+}
+
+// A store to a page without page_store: read-only or unmapped (a fault),
+// or holding decoded instructions or the words after one.
+[[gnu::noinline]] void store_checks(core &c, uint32_t addr, uint32_t size, uint8_t flags) {
+    if (!(flags & page_write)) bus_fault(vec_bus_error, addr, size, access::write);
+    if (uint32_t(addr + size - 1 - (c.r.pc & address_mask)) < 3 + size) store_ahead(c);
+    if (!c.code.d) return;
+    for (uint32_t a = addr & ~1u; a < addr + size; a += 2) {   // the words stored, on one page or two
+        const code_page *p = c.code.d->page[(a & address_mask) >> page_shift];
+        if (p && (p->covered[(a & 0xFFF) >> 7] >> ((a >> 1) & 63) & 1)) {
+            forget_code(c, addr, size);
+            return;
+        }
+    }
 }
 
 [[gnu::always_inline]] inline void write(core &c, uint32_t addr, uint32_t size, uint32_t v) {
     if (size == 1) c.cost -= one_word;
-    uint8_t *p = at(c, addr, size, page_write, access::write);
-    if (uint32_t((addr & address_mask) + size - 1 - (c.r.pc & address_mask)) < 3 + size) store_ahead(c);
+    addr &= address_mask;
+    if (size > 1 && (addr & 1)) bus_fault(vec_address_error, addr, size, access::write);
+    uint8_t flags = c.mem.page[addr >> page_shift];
+    if (size == 4 && (addr & 0xFFF) > 0xFFC) flags &= c.mem.page[((addr + 3) & address_mask) >> page_shift];
+    if (!(flags & page_store)) [[unlikely]] store_checks(c, addr, size, flags);
+    uint8_t *p = reinterpret_cast<uint8_t *>(c.host + addr);
     switch (size) {
     case 1: p[0] = uint8_t(v); break;
     case 2: p[0] = uint8_t(v >> 8); p[1] = uint8_t(v); break;
@@ -94,14 +283,20 @@ inline uint32_t read32(core &c, uint32_t addr) {
     }
 }
 
+// The next word of the instruction: from its slot when it runs decoded,
+// else from memory.
 [[gnu::always_inline]] inline uint32_t fetch16(core &c) {
     uint32_t pc = c.r.pc;
+    if (c.ext) [[likely]] {
+        c.r.pc = pc + 2;
+        return *c.ext++;
+    }
     const uint8_t *p = at(c, pc, 2, page_read, access::fetch);
     c.r.pc = pc + 2;
     return uint32_t(p[0] << 8 | p[1]);
 }
 
-inline uint32_t fetch32(core &c) {
+[[gnu::always_inline]] inline uint32_t fetch32(core &c) {
     uint32_t hi = fetch16(c);
     return hi << 16 | fetch16(c);
 }
@@ -112,33 +307,30 @@ inline void add_time(core &c, int cycles, int bus) {
     c.cost += uint64_t(int64_t(cycles)) + (uint64_t(int64_t(bus)) << 32);
 }
 
+// An opcode's handlers, time and length, and whether a straight run ends
+// after it.
 struct entry {
     handler run;
+    exec_fn cached;
     uint64_t cost;   // cycles | bus accesses << 32
+    uint8_t words;
+    bool ends;
 };
 const entry *entries = nullptr;   // the table's, once built
 
-// Starts the instruction at the program counter: its opcode, the table's
-// time, its handler.
-[[gnu::always_inline]] inline void dispatch(core &c) {
-    c.insn_pc = c.r.pc;
+// Runs the instruction at the program counter from memory, as fetched now
+// (it is not decoded, or runs from words fetched before a store).
+void run_from_memory(core &c) {
+    uint32_t pc = c.r.pc;
+    c.insn_pc = pc;
+    c.ext = nullptr;
+    mark_code(c, pc);          // a store into the words after it looks
+    mark_code(c, pc + 13);     // at the program counter
     uint32_t op = fetch16(c);
     const entry &e = entries[op];
     ++c.insn_count;
     c.cost += e.cost;
     e.run(c, uint16_t(op));
-}
-
-// A handler that starts the next instruction itself (a jump at its end, so
-// that each handler has its own indirect jump to predict), while the run
-// has instructions left and the chain its length: a compiler that makes no
-// tail call of it nests at most that many calls.
-template <handler H> void chained(core &c, uint16_t op) {
-    H(c, op);
-    if (c.left != 0 && --c.chain != 0) {
-        --c.left;
-        dispatch(c);
-    }
 }
 
 // Moves the run's cost into the totals.
@@ -159,9 +351,10 @@ int32_t sign_extend(uint32_t v, uint32_t size) {
 
 // N and Z from the result, V and C cleared (moves, logic, tests).
 [[gnu::always_inline]] inline void flags_logic(core &c, uint32_t v, uint32_t size) {
-    c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c);
-    if (v & msb_of(size)) c.r.sr |= flag_n;
-    if ((v & mask_of(size)) == 0) c.r.sr |= flag_z;
+    uint16_t sr = uint16_t(c.r.sr & ~(flag_n | flag_z | flag_v | flag_c));
+    if (v & msb_of(size)) sr |= flag_n;
+    if ((v & mask_of(size)) == 0) sr |= flag_z;
+    c.r.sr = sr;
 }
 
 // d + s; X too unless it is a comparison-like operation.
@@ -170,11 +363,12 @@ int32_t sign_extend(uint32_t v, uint32_t size) {
     uint32_t res = (d + s) & m;
     bool carry = ((s & d) | (~res & d) | (s & ~res)) & msb;
     bool over = ((s ^ res) & (d ^ res)) & msb;
-    c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c | flag_x);
-    if (res & msb) c.r.sr |= flag_n;
-    if (res == 0) c.r.sr |= flag_z;
-    if (over) c.r.sr |= flag_v;
-    if (carry) c.r.sr |= flag_c | flag_x;
+    uint16_t sr = uint16_t(c.r.sr & ~(flag_n | flag_z | flag_v | flag_c | flag_x));
+    if (res & msb) sr |= flag_n;
+    if (res == 0) sr |= flag_z;
+    if (over) sr |= flag_v;
+    if (carry) sr |= flag_c | flag_x;
+    c.r.sr = sr;
     return res;
 }
 
@@ -186,15 +380,16 @@ int32_t sign_extend(uint32_t v, uint32_t size) {
     uint32_t res = (d - s) & m;
     bool borrow = ((s & ~d) | (res & ~d) | (s & res)) & msb;
     bool over = ((s ^ d) & (res ^ d)) & msb;
-    c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c | (with_x ? flag_x : 0));
-    if (res & msb) c.r.sr |= flag_n;
-    if (res == 0) c.r.sr |= flag_z;
-    if (over) c.r.sr |= flag_v;
-    if (borrow) c.r.sr |= flag_c | (with_x ? flag_x : 0);
+    uint16_t sr = uint16_t(c.r.sr & ~(flag_n | flag_z | flag_v | flag_c | (with_x ? flag_x : 0)));
+    if (res & msb) sr |= flag_n;
+    if (res == 0) sr |= flag_z;
+    if (over) sr |= flag_v;
+    if (borrow) sr |= flag_c | (with_x ? flag_x : 0);
+    c.r.sr = sr;
     return res;
 }
 
-bool condition_of(unsigned cc, uint16_t sr) {
+constexpr bool condition_of(unsigned cc, uint16_t sr) {
     bool C = sr & flag_c, V = sr & flag_v, Z = sr & flag_z, N = sr & flag_n;
     switch (cc & 15) {
     case 0: return true;
@@ -220,13 +415,13 @@ bool condition_of(unsigned cc, uint16_t sr) {
 // holds for flags f when bit f of conditions[cc] is set.
 struct condition_table {
     uint32_t bits[16] = {};
-    condition_table() {
+    constexpr condition_table() {
         for (unsigned cc = 0; cc < 16; ++cc)
             for (unsigned f = 0; f < 32; ++f)
                 if (condition_of(cc, uint16_t(f))) bits[cc] |= 1u << f;
     }
 };
-const condition_table conditions;
+constexpr condition_table conditions;
 
 inline bool condition(const core &c, unsigned cc) { return conditions.bits[cc & 15] >> (c.r.sr & 0x1F) & 1; }
 
@@ -383,22 +578,24 @@ template <uint32_t S, int SM, int DM> void op_move_t(core &c, uint16_t op) {
     flags_logic(c, v, S);
 }
 
-template <uint32_t S, int SM, size_t... D> constexpr std::array<handler, 9> move_row(std::index_sequence<D...>) {
-    return {chained<op_move_t<S, SM, int(D)>>...};
+template <uint32_t S, int SM, size_t... D> constexpr std::array<handlers, 9> move_row(std::index_sequence<D...>) {
+    return {hx<op_move_t<S, SM, int(D)>>...};
 }
-template <uint32_t S, size_t... M> constexpr std::array<std::array<handler, 9>, 12> move_grid(std::index_sequence<M...>) {
+template <uint32_t S, size_t... M> constexpr std::array<std::array<handlers, 9>, 12> move_grid(std::index_sequence<M...>) {
     return {move_row<S, int(M)>(std::make_index_sequence<9>{})...};
 }
 // MOVE's handlers by size (byte, word, long), source and destination mode.
-const std::array<std::array<handler, 9>, 12> move_handlers[3] = {
+const std::array<std::array<handlers, 9>, 12> move_handlers[3] = {
     move_grid<1>(std::make_index_sequence<12>{}), move_grid<2>(std::make_index_sequence<12>{}),
     move_grid<4>(std::make_index_sequence<12>{})};
 
-void op_movea(core &c, uint16_t op) {
-    uint32_t size = (op >> 12) == 3 ? 2 : 4;
-    uint32_t v = get(c, ea_of(c, op, size), size);
-    c.r.a[(op >> 9) & 7] = uint32_t(sign_extend(v, size));
-}
+template <uint32_t S, int M> struct movea_h {
+    static void run(core &c, uint16_t op) {
+        uint32_t v = get(c, decode_ea_t<M, S>(c, op & 7), S);
+        c.r.a[(op >> 9) & 7] = uint32_t(sign_extend(v, S));
+    }
+};
+
 
 void op_moveq(core &c, uint16_t op) {
     uint32_t v = uint32_t(int32_t(int8_t(op)));
@@ -429,15 +626,15 @@ template <alu kind, uint32_t S, int M> void op_alu_to_reg_t(core &c, uint16_t op
     if (kind != alu::cmp) put(c, {operand::dreg, r, 0}, S, res);
 }
 
-template <alu kind, uint32_t S, size_t... M> constexpr std::array<handler, 12> alu_row(std::index_sequence<M...>) {
-    return {chained<op_alu_to_reg_t<kind, S, int(M)>>...};
+template <alu kind, uint32_t S, size_t... M> constexpr std::array<handlers, 12> alu_row(std::index_sequence<M...>) {
+    return {hx<op_alu_to_reg_t<kind, S, int(M)>>...};
 }
-template <alu kind> constexpr std::array<std::array<handler, 12>, 3> alu_grid() {
+template <alu kind> constexpr std::array<std::array<handlers, 12>, 3> alu_grid() {
     return {alu_row<kind, 1>(std::make_index_sequence<12>{}), alu_row<kind, 2>(std::make_index_sequence<12>{}),
             alu_row<kind, 4>(std::make_index_sequence<12>{})};
 }
 // ADD, SUB, CMP, AND, OR to a data register, by size and source mode.
-const std::array<std::array<handler, 12>, 3> alu_handlers[5] = {alu_grid<alu::add>(), alu_grid<alu::sub>(),
+const std::array<std::array<handlers, 12>, 3> alu_handlers[5] = {alu_grid<alu::add>(), alu_grid<alu::sub>(),
                                                                  alu_grid<alu::and_>(), alu_grid<alu::or_>(),
                                                                  alu_grid<alu::cmp>()};
 
@@ -446,21 +643,21 @@ int ea_index(uint16_t op) { return mode_index((op >> 3) & 7, op & 7); }
 
 // Handlers made per size and addressing mode: H<S, M>::run for each of the
 // three sizes and twelve modes.
-using handler_grid = std::array<std::array<handler, 12>, 3>;
+using handler_grid = std::array<std::array<handlers, 12>, 3>;
 template <template <uint32_t, int> class H, uint32_t S, size_t... M>
-constexpr std::array<handler, 12> grid_row(std::index_sequence<M...>) {
-    return {chained<H<S, int(M)>::run>...};
+constexpr std::array<handlers, 12> grid_row(std::index_sequence<M...>) {
+    return {hx<H<S, int(M)>::run>...};
 }
 template <template <uint32_t, int> class H> constexpr handler_grid make_grid() {
     return {grid_row<H, 1>(std::make_index_sequence<12>{}), grid_row<H, 2>(std::make_index_sequence<12>{}),
             grid_row<H, 4>(std::make_index_sequence<12>{})};
 }
 
-template <uint32_t S, int M> struct addq_subq_h {
+template <bool sub> struct addq_subq_of {
+template <uint32_t S, int M> struct h {
     static void run(core &c, uint16_t op) {
         uint32_t n = (op >> 9) & 7;
         if (n == 0) n = 8;
-        bool sub = op & 0x0100;
         if constexpr (M == 1) {   // to an address register: 32 bits, no flags
             uint32_t &a = c.r.a[op & 7];
             a = sub ? a - n : a + n;
@@ -470,6 +667,7 @@ template <uint32_t S, int M> struct addq_subq_h {
             put(c, o, S, sub ? sub_flags(c, d, n, S, true) : add_flags(c, d, n, S));
         }
     }
+};
 };
 
 template <uint32_t S, int M> struct tst_h {
@@ -507,7 +705,28 @@ template <alu K> struct alu_to_ea_of {
     };
 };
 
-const handler_grid addq_subq_grid = make_grid<addq_subq_h>();
+// ADDA, SUBA, CMPA: the source sign-extended to 32 bits.
+template <alu K> struct alu_address_of {
+    template <uint32_t S, int M> struct h {
+        static void run(core &c, uint16_t op) {
+            uint32_t s = uint32_t(sign_extend(get(c, decode_ea_t<M, S>(c, op & 7), S), S));
+            uint32_t &a = c.r.a[(op >> 9) & 7];
+            if constexpr (K == alu::add) a += s;
+            else if constexpr (K == alu::sub) a -= s;
+            else sub_flags(c, a, s, 4, false);
+        }
+    };
+};
+
+const handler_grid addq_subq_grids[2] = {make_grid<addq_subq_of<false>::h>(), make_grid<addq_subq_of<true>::h>()};
+const handler_grid movea_grid = make_grid<movea_h>();
+const handler_grid address_grids[3] = {make_grid<alu_address_of<alu::add>::h>(), make_grid<alu_address_of<alu::sub>::h>(),
+                                       make_grid<alu_address_of<alu::cmp>::h>()};
+
+// The handler of ADDA, SUBA or CMPA (grid 0, 1, 2) for op's size and mode.
+handlers address_handler(int grid, uint16_t op) {
+    return address_grids[grid][size_slot((op & 0x0100) ? 4 : 2)][ea_index(op)];
+}
 const handler_grid tst_grid = make_grid<tst_h>();
 const handler_grid clr_grid = make_grid<clr_h>();
 const handler_grid immediate_grids[6] = {
@@ -520,7 +739,7 @@ const handler_grid to_ea_grids[5] = {make_grid<alu_to_ea_of<alu::add>::h>(), mak
 
 // The grid's handler for op's size field and addressing mode; fallback
 // when the mode is none.
-handler from_grid(const handler_grid &g, uint16_t op, handler fallback) {
+handlers from_grid(const handler_grid &g, uint16_t op, handlers fallback) {
     int m = ea_index(op);
     return m < 0 ? fallback : g[size_slot(size_field(op))][m];
 }
@@ -532,15 +751,6 @@ template <alu kind> void op_alu_to_ea(core &c, uint16_t op) {
     put(c, o, size, alu_apply(c, kind, d, c.r.d[(op >> 9) & 7] & mask_of(size), size));
 }
 
-// ADDA, SUBA, CMPA: the source sign-extended to 32 bits.
-template <alu kind> void op_alu_address(core &c, uint16_t op) {
-    uint32_t size = (op & 0x0100) ? 4 : 2;
-    uint32_t s = uint32_t(sign_extend(get(c, ea_of(c, op, size), size), size));
-    uint32_t &a = c.r.a[(op >> 9) & 7];
-    if (kind == alu::add) a += s;
-    else if (kind == alu::sub) a -= s;
-    else sub_flags(c, a, s, 4, false);
-}
 
 template <alu kind> void op_alu_immediate(core &c, uint16_t op) {
     uint32_t size = size_field(op);
@@ -686,10 +896,11 @@ void op_scc(core &c, uint16_t op) {
     put(c, o, 1, t ? 0xFF : 0);
 }
 
-void op_dbcc(core &c, uint16_t op) {
+// DBcc, per condition.
+template <unsigned CC> void op_dbcc_t(core &c, uint16_t op) {
     uint32_t base = c.r.pc;
     int32_t disp = int16_t(fetch16(c));
-    if (condition(c, (op >> 8) & 15)) return;   // 12(2/0), the table's time
+    if (condition(c, CC)) return;   // 12(2/0), the table's time
     uint32_t &d = c.r.d[op & 7];
     uint16_t count = uint16_t(d - 1);
     d = (d & 0xFFFF0000) | count;
@@ -703,25 +914,34 @@ void op_dbcc(core &c, uint16_t op) {
     }
 }
 
-void op_bcc(core &c, uint16_t op) {
+// Bcc, BRA and BSR, per condition and displacement size.
+template <unsigned CC, bool word> void op_bcc_t(core &c, uint16_t op) {
     uint32_t base = c.r.pc;
-    int32_t disp = int8_t(op);
-    bool word = disp == 0;
-    if (word) disp = int16_t(fetch16(c));
-    unsigned cc = (op >> 8) & 15;
-    bool bsr = cc == 1;
-    if (!bsr && !condition(c, cc)) return;   // the table has the untaken time
+    int32_t disp = word ? int16_t(fetch16(c)) : int8_t(op);
+    constexpr bool bsr = CC == 1;
+    if constexpr (CC > 1)
+        if (!condition(c, CC)) return;   // the table has the untaken time
     uint32_t target = base + uint32_t(disp);
     if (target & 1) bus_fault(vec_address_error, target, 2, access::branch);
-    if (bsr) {
+    if constexpr (bsr) {
         c.r.a[7] -= 4;
         write(c, c.r.a[7], 4, c.r.pc);
-    } else if (cc != 0) {
+    } else if constexpr (CC != 0) {
         if (word) add_time(c, -2, 0);   // taken 10(2/0), untaken 12(2/0)
         else add_time(c, 2, 1);         // taken 10(2/0), untaken 8(1/0)
     }
     c.r.pc = target;
 }
+
+template <size_t... CC> constexpr std::array<handlers, 16> dbcc_row(std::index_sequence<CC...>) {
+    return {hx<op_dbcc_t<unsigned(CC)>, flow::jump>...};
+}
+template <bool word, size_t... CC> constexpr std::array<handlers, 16> bcc_row(std::index_sequence<CC...>) {
+    return {hx<op_bcc_t<unsigned(CC), word>, flow::jump>...};
+}
+const std::array<handlers, 16> dbcc_handlers = dbcc_row(std::make_index_sequence<16>{});
+const std::array<handlers, 16> bcc_handlers[2] = {bcc_row<false>(std::make_index_sequence<16>{}),
+                                                  bcc_row<true>(std::make_index_sequence<16>{})};
 
 void op_clr(core &c, uint16_t op) {
     uint32_t size = size_field(op);
@@ -774,14 +994,6 @@ void op_swap(core &c, uint16_t op) {
     flags_logic(c, d, 4);
 }
 
-void op_lea(core &c, uint16_t op) { c.r.a[(op >> 9) & 7] = ea_of(c, op, 4).addr; }
-
-void op_pea(core &c, uint16_t op) {
-    uint32_t a = ea_of(c, op, 4).addr;
-    c.r.a[7] -= 4;
-    write(c, c.r.a[7], 4, a);
-}
-
 // A jump to an odd address faults on the fetch there, before anything
 // runs at the target: the fault is the jump's.
 inline void jump_to(core &c, uint32_t target) {
@@ -789,15 +1001,31 @@ inline void jump_to(core &c, uint32_t target) {
     c.r.pc = target;
 }
 
-void op_jmp(core &c, uint16_t op) { jump_to(c, ea_of(c, op, 4).addr); }
-
-void op_jsr(core &c, uint16_t op) {
-    uint32_t target = ea_of(c, op, 4).addr;
-    if (target & 1) bus_fault(vec_address_error, target & address_mask, 2, access::fetch);
-    c.r.a[7] -= 4;
-    write(c, c.r.a[7], 4, c.r.pc);
-    c.r.pc = target;
+// LEA, PEA, JMP and JSR (kinds 0 to 3) per addressing mode.
+template <int K, int M> void op_control_t(core &c, uint16_t op) {
+    uint32_t a = decode_ea_t<M, 4>(c, op & 7).addr;
+    if constexpr (K == 0) {
+        c.r.a[(op >> 9) & 7] = a;
+    } else if constexpr (K == 1) {
+        c.r.a[7] -= 4;
+        write(c, c.r.a[7], 4, a);
+    } else if constexpr (K == 2) {
+        jump_to(c, a);
+    } else {
+        if (a & 1) bus_fault(vec_address_error, a & address_mask, 2, access::fetch);
+        c.r.a[7] -= 4;
+        write(c, c.r.a[7], 4, c.r.pc);
+        c.r.pc = a;
+    }
 }
+
+template <int K, size_t... M> constexpr std::array<handlers, 12> control_row(std::index_sequence<M...>) {
+    return {hx<op_control_t<K, int(M)>, K >= 2 ? flow::jump : flow::next>...};
+}
+// LEA, PEA, JMP, JSR by addressing mode.
+const std::array<handlers, 12> control_handlers[4] = {
+    control_row<0>(std::make_index_sequence<12>{}), control_row<1>(std::make_index_sequence<12>{}),
+    control_row<2>(std::make_index_sequence<12>{}), control_row<3>(std::make_index_sequence<12>{})};
 
 void op_rts(core &c, uint16_t) {
     uint32_t target = read32(c, c.r.a[7]);
@@ -994,8 +1222,8 @@ void op_movem(core &c, uint16_t op) {
     add_time(c, n * int(size == 4 ? 8 : 4), n * int(size / 2));
     if (op & 0x0400) {   // memory to registers
         uint32_t addr = mode == 3 ? c.r.a[reg] : decode_ea(c, mode, reg, size).addr;
-        for (unsigned i = 0; i < 16; ++i) {
-            if (!(mask >> i & 1)) continue;
+        for (uint32_t m = mask; m; m &= m - 1) {
+            unsigned i = unsigned(__builtin_ctz(m));
             uint32_t v = uint32_t(sign_extend(read(c, addr, size), size));
             if (i < 8) c.r.d[i] = v;
             else c.r.a[i - 8] = v;
@@ -1005,9 +1233,8 @@ void op_movem(core &c, uint16_t op) {
     } else if (mode == 4) {
         uint32_t addr = c.r.a[reg];
         uint32_t start = addr;
-        for (unsigned i = 0; i < 16; ++i) {
-            if (!(mask >> i & 1)) continue;
-            unsigned r = 15 - i;
+        for (uint32_t m = mask; m; m &= m - 1) {
+            unsigned r = 15 - unsigned(__builtin_ctz(m));
             uint32_t v = r < 8 ? c.r.d[r] : r - 8 == reg ? start : c.r.a[r - 8];
             addr -= size;
             write(c, addr, size, v);
@@ -1015,18 +1242,15 @@ void op_movem(core &c, uint16_t op) {
         c.r.a[reg] = addr;
     } else {
         uint32_t addr = decode_ea(c, mode, reg, size).addr;
-        for (unsigned i = 0; i < 16; ++i) {
-            if (!(mask >> i & 1)) continue;
+        for (uint32_t m = mask; m; m &= m - 1) {
+            unsigned i = unsigned(__builtin_ctz(m));
             write(c, addr, size, i < 8 ? c.r.d[i] : c.r.a[i - 8]);
             addr += size;
         }
     }
 }
 
-void op_trap(core &c, uint16_t op) {
-    c.event = vec_trap0 + (op & 15);
-    c.left = 0;
-}
+void op_trap(core &c, uint16_t op) { c.event = vec_trap0 + (op & 15); }
 void op_illegal(core &c, uint16_t) { raise(c, vec_illegal, 0, 7); }
 void op_privileged(core &c, uint16_t) { raise(c, vec_privilege, 0, 7); }
 void op_line_a(core &c, uint16_t) { raise(c, vec_line_a, 0, 7); }
@@ -1104,16 +1328,23 @@ uint32_t shift(core &c, uint32_t v, uint32_t size, unsigned kind, bool left, uns
     return v;
 }
 
-void op_shift_register(core &c, uint16_t op) {
-    uint32_t size = size_field(op);
+
+// The same per size, kind and direction.
+template <uint32_t S, unsigned K, bool L> [[gnu::flatten]] void op_shift_t(core &c, uint16_t op) {
     unsigned count = (op >> 9) & 7;
     if (op & 0x0020) count = c.r.d[count] & 63;
     else if (count == 0) count = 8;
     add_time(c, 2 * int(count), 0);
     unsigned r = op & 7;
-    uint32_t v = shift(c, c.r.d[r], size, (op >> 3) & 3, op & 0x0100, count);
-    put(c, {operand::dreg, r, 0}, size, v);
+    uint32_t v = shift(c, c.r.d[r], S, K, L, count);
+    put(c, {operand::dreg, r, 0}, S, v);
 }
+
+// Indexed by size slot * 8 + kind * 2 + left.
+template <size_t... I> constexpr std::array<handlers, 24> shift_row(std::index_sequence<I...>) {
+    return {hx<op_shift_t<(1u << (I / 8)), unsigned(I / 2 % 4), bool(I % 2)>>...};
+}
+const std::array<handlers, 24> shift_handlers = shift_row(std::make_index_sequence<24>{});
 
 void op_shift_memory(core &c, uint16_t op) {
     operand o = ea_of(c, op, 2);
@@ -1163,40 +1394,40 @@ bool register_or_immediate(uint16_t op) {
 }
 
 struct decoded {
-    handler run = op_illegal;
+    handlers run = hx<op_illegal, flow::stop>;
     timing time{34, 0};   // illegal: 34(4/3), the accesses added when it raises
     bool legal = false;
 };
 
-decoded legal(handler run, timing time) { return {run, time, true}; }
+decoded legal(handlers run, timing time) { return {run, time, true}; }
 
-decoded privileged() { return {op_privileged, {34, 0}, true}; }
+decoded privileged() { return {hx<op_privileged, flow::stop>, {34, 0}, true}; }
 
 // The standard operations between an operand and a data register.
 decoded decode_alu_to_reg(uint16_t op, int kind, bool cmp) {
     uint32_t size = size_field(op);
     int si = ea_index(op);
     if (si < 0) return {};
-    handler run = alu_handlers[kind][size_slot(size)][si];
+    handlers run = alu_handlers[kind][size_slot(size)][si];
     timing t = size == 4 ? timing{6, 1} : timing{4, 1};
     if (size == 4 && !cmp && register_or_immediate(op)) t = {8, 1};
     return legal(run, t + ea_time(op, size));
 }
 
-decoded decode_alu_to_ea(uint16_t op, handler run, int kind) {
+decoded decode_alu_to_ea(uint16_t op, handlers run, int kind) {
     uint32_t size = size_field(op);
     run = from_grid(to_ea_grids[kind], op, run);
     if (((op >> 3) & 7) == 0) return legal(run, size == 4 ? timing{8, 1} : timing{4, 1});   // EOR Dn,Dn
     return legal(run, (size == 4 ? timing{12, 3} : timing{8, 2}) + ea_time(op, size));
 }
 
-decoded decode_address(uint16_t op, handler run, bool cmp) {
+decoded decode_address(uint16_t op, handlers run, bool cmp) {
     uint32_t size = (op & 0x0100) ? 4 : 2;
     timing t = cmp ? timing{6, 1} : size == 2 ? timing{8, 1} : register_or_immediate(op) ? timing{8, 1} : timing{6, 1};
     return legal(run, t + ea_time(op, size));
 }
 
-decoded decode_immediate(uint16_t op, handler run, unsigned which) {
+decoded decode_immediate(uint16_t op, handlers run, unsigned which) {
     // which: 0 ORI, 1 ANDI, 2 SUBI, 3 ADDI, 5 EORI, 6 CMPI
     static constexpr int grid_of[7] = {3, 2, 1, 0, -1, 4, 5};
     run = from_grid(immediate_grids[grid_of[which]], op, run);
@@ -1210,7 +1441,7 @@ decoded decode_immediate(uint16_t op, handler run, unsigned which) {
 }
 
 // Read-modify-write operations on one operand (CLR, NEG, NEGX, NOT).
-decoded decode_single(uint16_t op, handler run) {
+decoded decode_single(uint16_t op, handlers run) {
     uint32_t size = size_field(op);
     if (((op >> 3) & 7) == 0) return legal(run, size == 4 ? timing{6, 1} : timing{4, 1});
     return legal(run, (size == 4 ? timing{12, 3} : timing{8, 2}) + ea_time(op, size));
@@ -1219,36 +1450,36 @@ decoded decode_single(uint16_t op, handler run) {
 decoded decode_group0(uint16_t op) {
     unsigned mode = (op >> 3) & 7;
     if (op & 0x0100) {
-        if (mode == 1) return legal(chained<op_movep>, (op & 0x0040) ? timing{24, 6} : timing{16, 4});
+        if (mode == 1) return legal(hx<op_movep>, (op & 0x0040) ? timing{24, 6} : timing{16, 4});
         unsigned kind = (op >> 6) & 3;
         if (!ea_allowed(op, kind == 0 ? m_data : m_data_alt)) return {};
         static constexpr timing on_reg[4] = {{6, 1}, {8, 1}, {10, 1}, {8, 1}};
-        if (mode == 0) return legal(chained<op_bit<false>>, on_reg[kind]);
-        return legal(chained<op_bit<false>>, (kind == 0 ? timing{4, 1} : timing{8, 2}) + ea_time(op, 1));
+        if (mode == 0) return legal(hx<op_bit<false>>, on_reg[kind]);
+        return legal(hx<op_bit<false>>, (kind == 0 ? timing{4, 1} : timing{8, 2}) + ea_time(op, 1));
     }
     unsigned which = (op >> 9) & 7, size = (op >> 6) & 3;
     if (which == 4) {   // bit operations with an immediate bit number
         unsigned kind = size;
         if (!ea_allowed(op, kind == 0 ? m_data & ~(1u << 11) : m_data_alt)) return {};
         static constexpr timing on_reg[4] = {{10, 2}, {12, 2}, {14, 2}, {12, 2}};
-        if (mode == 0) return legal(chained<op_bit<true>>, on_reg[kind]);
-        return legal(chained<op_bit<true>>, (kind == 0 ? timing{8, 2} : timing{12, 3}) + ea_time(op, 1));
+        if (mode == 0) return legal(hx<op_bit<true>>, on_reg[kind]);
+        return legal(hx<op_bit<true>>, (kind == 0 ? timing{8, 2} : timing{12, 3}) + ea_time(op, 1));
     }
     if ((op & 0x00FF) == 0x003C && (which == 0 || which == 1 || which == 5)) {   // to CCR
-        handler h = which == 0   ? chained<op_alu_ccr<alu::or_>>
-                    : which == 1 ? chained<op_alu_ccr<alu::and_>>
-                                 : chained<op_alu_ccr<alu::eor>>;
+        handlers h = which == 0   ? hx<op_alu_ccr<alu::or_>>
+                    : which == 1 ? hx<op_alu_ccr<alu::and_>>
+                                 : hx<op_alu_ccr<alu::eor>>;
         return legal(h, {20, 3});
     }
     if ((op & 0x00FF) == 0x007C && (which == 0 || which == 1 || which == 5)) return privileged();   // to SR
     if (size == 3 || !ea_allowed(op, m_data_alt)) return {};
     switch (which) {
-    case 0: return decode_immediate(op, chained<op_alu_immediate<alu::or_>>, which);
-    case 1: return decode_immediate(op, chained<op_alu_immediate<alu::and_>>, which);
-    case 2: return decode_immediate(op, chained<op_alu_immediate<alu::sub>>, which);
-    case 3: return decode_immediate(op, chained<op_alu_immediate<alu::add>>, which);
-    case 5: return decode_immediate(op, chained<op_alu_immediate<alu::eor>>, which);
-    case 6: return decode_immediate(op, chained<op_alu_immediate<alu::cmp>>, which);
+    case 0: return decode_immediate(op, hx<op_alu_immediate<alu::or_>>, which);
+    case 1: return decode_immediate(op, hx<op_alu_immediate<alu::and_>>, which);
+    case 2: return decode_immediate(op, hx<op_alu_immediate<alu::sub>>, which);
+    case 3: return decode_immediate(op, hx<op_alu_immediate<alu::add>>, which);
+    case 5: return decode_immediate(op, hx<op_alu_immediate<alu::eor>>, which);
+    case 6: return decode_immediate(op, hx<op_alu_immediate<alu::cmp>>, which);
     default: return {};
     }
 }
@@ -1260,11 +1491,11 @@ decoded decode_move(uint16_t op) {
     int di = mode_index(dmode, dreg);
     if (!ea_allowed(op, size == 1 ? m_data : m_all)) return {};
     timing src = timing{4, 1} + ea_time(op, size);
-    if (dmode == 1) return size == 1 ? decoded{} : legal(chained<op_movea>, src);
+    if (dmode == 1) return size == 1 ? decoded{} : legal(movea_grid[size_slot(size)][ea_index(op)], src);
     if (di < 0 || !(m_data_alt >> di & 1)) return {};
     int si = ea_index(op);
     if (si < 0) return {};
-    handler h = move_handlers[size_slot(size)][si][di];
+    handlers h = move_handlers[size_slot(size)][si][di];
     return legal(h, src + (size == 4 ? move_dest_long[di] : move_dest_word[di]));
 }
 
@@ -1272,56 +1503,56 @@ decoded decode_group4(uint16_t op) {
     unsigned mode = (op >> 3) & 7, size = (op >> 6) & 3;
     int ci = control_slot[ea_index(op) < 0 ? 11 : ea_index(op)];
     if (op & 0x0100) {
-        if (size == 2 && ea_allowed(op, m_data)) return legal(chained<op_chk>, timing{10, 1} + ea_time(op, 2));
-        if (size == 3 && ea_allowed(op, m_control)) return legal(chained<op_lea>, lea_time[ci]);
+        if (size == 2 && ea_allowed(op, m_data)) return legal(hx<op_chk>, timing{10, 1} + ea_time(op, 2));
+        if (size == 3 && ea_allowed(op, m_control)) return legal(control_handlers[0][ea_index(op)], lea_time[ci]);
         return {};
     }
     switch ((op >> 8) & 15) {
     case 0x0:
         if (size == 3) {
             if (!ea_allowed(op, m_data_alt)) return {};
-            return legal(chained<op_move_from_sr>, mode == 0 ? timing{6, 1} : timing{8, 2} + ea_time(op, 2));
+            return legal(hx<op_move_from_sr>, mode == 0 ? timing{6, 1} : timing{8, 2} + ea_time(op, 2));
         }
-        return ea_allowed(op, m_data_alt) ? decode_single(op, chained<op_negx>) : decoded{};
+        return ea_allowed(op, m_data_alt) ? decode_single(op, hx<op_negx>) : decoded{};
     case 0x2:
-        return size != 3 && ea_allowed(op, m_data_alt) ? decode_single(op, from_grid(clr_grid, op, chained<op_clr>)) : decoded{};
+        return size != 3 && ea_allowed(op, m_data_alt) ? decode_single(op, from_grid(clr_grid, op, hx<op_clr>)) : decoded{};
     case 0x4:
-        if (size == 3) return ea_allowed(op, m_data) ? legal(chained<op_move_to_ccr>, timing{12, 2} + ea_time(op, 2)) : decoded{};
-        return ea_allowed(op, m_data_alt) ? decode_single(op, chained<op_neg>) : decoded{};
+        if (size == 3) return ea_allowed(op, m_data) ? legal(hx<op_move_to_ccr>, timing{12, 2} + ea_time(op, 2)) : decoded{};
+        return ea_allowed(op, m_data_alt) ? decode_single(op, hx<op_neg>) : decoded{};
     case 0x6:
         if (size == 3) return ea_allowed(op, m_data) ? privileged() : decoded{};
-        return ea_allowed(op, m_data_alt) ? decode_single(op, chained<op_not>) : decoded{};
+        return ea_allowed(op, m_data_alt) ? decode_single(op, hx<op_not>) : decoded{};
     case 0x8:
         if (size == 0) {
             if (!ea_allowed(op, m_data_alt)) return {};
-            return legal(chained<op_nbcd>, mode == 0 ? timing{6, 1} : timing{8, 2} + ea_time(op, 1));
+            return legal(hx<op_nbcd>, mode == 0 ? timing{6, 1} : timing{8, 2} + ea_time(op, 1));
         }
-        if (mode == 0) return legal(size == 1 ? chained<op_swap> : chained<op_ext>, {4, 1});
-        if (size == 1) return ea_allowed(op, m_control) ? legal(chained<op_pea>, pea_time[ci]) : decoded{};
+        if (mode == 0) return legal(size == 1 ? hx<op_swap> : hx<op_ext>, {4, 1});
+        if (size == 1) return ea_allowed(op, m_control) ? legal(control_handlers[1][ea_index(op)], pea_time[ci]) : decoded{};
         if (!ea_allowed(op, m_control_alt | 1u << 4)) return {};
-        return legal(chained<op_movem>, movem_out_time[ci]);
+        return legal(hx<op_movem>, movem_out_time[ci]);
     case 0xA:
-        if (op == 0x4AFC) return {op_illegal, {34, 0}, true};
+        if (op == 0x4AFC) return {hx<op_illegal, flow::stop>, {34, 0}, true};
         if (!ea_allowed(op, m_data_alt)) return {};
-        if (size == 3) return legal(chained<op_tas>, mode == 0 ? timing{4, 1} : timing{10, 2} + ea_time(op, 1));
-        return legal(from_grid(tst_grid, op, chained<op_tst>), timing{4, 1} + ea_time(op, size_field(op)));
+        if (size == 3) return legal(hx<op_tas>, mode == 0 ? timing{4, 1} : timing{10, 2} + ea_time(op, 1));
+        return legal(from_grid(tst_grid, op, hx<op_tst>), timing{4, 1} + ea_time(op, size_field(op)));
     case 0xC:
         if (size < 2 || !ea_allowed(op, m_control | 1u << 3)) return {};
-        return legal(chained<op_movem>, movem_in_time[ci]);
+        return legal(hx<op_movem>, movem_in_time[ci]);
     case 0xE:
-        if (size == 3) return ea_allowed(op, m_control) ? legal(chained<op_jmp>, jmp_time[ci]) : decoded{};
-        if (size == 2) return ea_allowed(op, m_control) ? legal(chained<op_jsr>, jsr_time[ci]) : decoded{};
+        if (size == 3) return ea_allowed(op, m_control) ? legal(control_handlers[2][ea_index(op)], jmp_time[ci]) : decoded{};
+        if (size == 2) return ea_allowed(op, m_control) ? legal(control_handlers[3][ea_index(op)], jsr_time[ci]) : decoded{};
         if (size == 0) return {};
-        if ((op & 0xFFF0) == 0x4E40) return legal(chained<op_trap>, {34, 7});
-        if ((op & 0xFFF8) == 0x4E50) return legal(chained<op_link>, {16, 4});
-        if ((op & 0xFFF8) == 0x4E58) return legal(chained<op_unlk>, {12, 3});
+        if ((op & 0xFFF0) == 0x4E40) return legal(hx<op_trap, flow::stop>, {34, 7});
+        if ((op & 0xFFF8) == 0x4E50) return legal(hx<op_link>, {16, 4});
+        if ((op & 0xFFF8) == 0x4E58) return legal(hx<op_unlk>, {12, 3});
         if ((op & 0xFFF0) == 0x4E60) return privileged();   // MOVE USP
         switch (op) {
         case 0x4E70: case 0x4E72: case 0x4E73: return privileged();   // RESET, STOP, RTE
-        case 0x4E71: return legal(chained<op_nop>, {4, 1});
-        case 0x4E75: return legal(chained<op_rts>, {16, 4});
-        case 0x4E76: return legal(chained<op_trapv>, {4, 1});
-        case 0x4E77: return legal(chained<op_rtr>, {20, 5});
+        case 0x4E71: return legal(hx<op_nop>, {4, 1});
+        case 0x4E75: return legal(hx<op_rts, flow::jump>, {16, 4});
+        case 0x4E76: return legal(hx<op_trapv>, {4, 1});
+        case 0x4E77: return legal(hx<op_rtr, flow::jump>, {20, 5});
         default: return {};
         }
     default:
@@ -1333,12 +1564,12 @@ decoded decode_group5(uint16_t op) {
     unsigned mode = (op >> 3) & 7;
     uint32_t size = size_field(op);
     if (((op >> 6) & 3) == 3) {
-        if (mode == 1) return legal(chained<op_dbcc>, {12, 2});
+        if (mode == 1) return legal(dbcc_handlers[(op >> 8) & 15], {12, 2});
         if (!ea_allowed(op, m_data_alt)) return {};
-        return legal(chained<op_scc>, mode == 0 ? timing{4, 1} : timing{8, 2} + ea_time(op, 1));
+        return legal(hx<op_scc>, mode == 0 ? timing{4, 1} : timing{8, 2} + ea_time(op, 1));
     }
     if (!ea_allowed(op, m_alterable) || (mode == 1 && size == 1)) return {};
-    handler addq = from_grid(addq_subq_grid, op, chained<op_addq_subq>);
+    handlers addq = from_grid(addq_subq_grids[(op >> 8) & 1], op, hx<op_addq_subq>);
     if (mode == 0) return legal(addq, size == 4 ? timing{8, 1} : timing{4, 1});
     if (mode == 1) return legal(addq, {8, 1});
     return legal(addq, (size == 4 ? timing{12, 3} : timing{8, 2}) + ea_time(op, size));
@@ -1347,9 +1578,10 @@ decoded decode_group5(uint16_t op) {
 decoded decode_branch(uint16_t op) {
     unsigned cc = (op >> 8) & 15;
     bool word = (op & 0xFF) == 0;
-    if (cc == 0) return legal(chained<op_bcc>, {10, 2});
-    if (cc == 1) return legal(chained<op_bcc>, {18, 4});
-    return legal(chained<op_bcc>, word ? timing{12, 2} : timing{8, 1});
+    handlers h = bcc_handlers[word][cc];
+    if (cc == 0) return legal(h, {10, 2});
+    if (cc == 1) return legal(h, {18, 4});
+    return legal(h, word ? timing{12, 2} : timing{8, 1});
 }
 
 // Groups 8, 9, B, C and D: OR/DIV/SBCD, SUB, CMP/EOR, AND/MUL/ABCD/EXG, ADD.
@@ -1359,11 +1591,11 @@ decoded decode_arith(uint16_t op) {
         switch (group) {
         case 0x8: case 0xC:
             if (!ea_allowed(op, m_data)) return {};
-            if (group == 0x8) return legal(chained<op_div>, ea_time(op, 2));
-            return legal(chained<op_mul>, timing{38, 1} + ea_time(op, 2));
-        case 0x9: return ea_allowed(op, m_all) ? decode_address(op, chained<op_alu_address<alu::sub>>, false) : decoded{};
-        case 0xB: return ea_allowed(op, m_all) ? decode_address(op, chained<op_alu_address<alu::cmp>>, true) : decoded{};
-        default: return ea_allowed(op, m_all) ? decode_address(op, chained<op_alu_address<alu::add>>, false) : decoded{};
+            if (group == 0x8) return legal(hx<op_div>, ea_time(op, 2));
+            return legal(hx<op_mul>, timing{38, 1} + ea_time(op, 2));
+        case 0x9: return ea_allowed(op, m_all) ? decode_address(op, address_handler(1, op), false) : decoded{};
+        case 0xB: return ea_allowed(op, m_all) ? decode_address(op, address_handler(2, op), true) : decoded{};
+        default: return ea_allowed(op, m_all) ? decode_address(op, address_handler(0, op), false) : decoded{};
         }
     }
     uint32_t size = size_field(op);
@@ -1380,25 +1612,25 @@ decoded decode_arith(uint16_t op) {
     }
     // opmode 4..6: register to memory, or the two-register forms.
     if (group == 0xB) {
-        if (mode == 1) return legal(chained<op_cmpm>, size == 4 ? timing{20, 5} : timing{12, 3});
+        if (mode == 1) return legal(hx<op_cmpm>, size == 4 ? timing{20, 5} : timing{12, 3});
         if (!ea_allowed(op, m_data_alt)) return {};
-        return decode_alu_to_ea(op, chained<op_alu_to_ea<alu::eor>>, 4);
+        return decode_alu_to_ea(op, hx<op_alu_to_ea<alu::eor>>, 4);
     }
     if (mode < 2) {
         bool memory = mode == 1;
         switch (group) {
         case 0x8: case 0xC:
             if (opmode == 4) {
-                handler h = group == 0x8 ? chained<op_bcd<true>> : chained<op_bcd<false>>;
+                handlers h = group == 0x8 ? hx<op_bcd<true>> : hx<op_bcd<false>>;
                 return legal(h, memory ? timing{18, 4} : timing{6, 1});
             }
             if (group == 0xC) {
                 if ((op & 0x01F8) == 0x0140 || (op & 0x01F8) == 0x0148 || (op & 0x01F8) == 0x0188)
-                    return legal(chained<op_exg>, {6, 1});
+                    return legal(hx<op_exg>, {6, 1});
             }
             return {};
         default: {
-            handler h = group == 0x9 ? chained<op_addx<true>> : chained<op_addx<false>>;
+            handlers h = group == 0x9 ? hx<op_addx<true>> : hx<op_addx<false>>;
             if (size == 4) return legal(h, memory ? timing{30, 7} : timing{8, 1});
             return legal(h, memory ? timing{18, 4} : timing{4, 1});
         }
@@ -1406,19 +1638,20 @@ decoded decode_arith(uint16_t op) {
     }
     if (!ea_allowed(op, m_mem_alt)) return {};
     switch (group) {
-    case 0x8: return decode_alu_to_ea(op, chained<op_alu_to_ea<alu::or_>>, 3);
-    case 0x9: return decode_alu_to_ea(op, chained<op_alu_to_ea<alu::sub>>, 1);
-    case 0xC: return decode_alu_to_ea(op, chained<op_alu_to_ea<alu::and_>>, 2);
-    default: return decode_alu_to_ea(op, chained<op_alu_to_ea<alu::add>>, 0);
+    case 0x8: return decode_alu_to_ea(op, hx<op_alu_to_ea<alu::or_>>, 3);
+    case 0x9: return decode_alu_to_ea(op, hx<op_alu_to_ea<alu::sub>>, 1);
+    case 0xC: return decode_alu_to_ea(op, hx<op_alu_to_ea<alu::and_>>, 2);
+    default: return decode_alu_to_ea(op, hx<op_alu_to_ea<alu::add>>, 0);
     }
 }
 
 decoded decode_shift(uint16_t op) {
     if (((op >> 6) & 3) == 3) {
         if ((op & 0x0800) || !ea_allowed(op, m_mem_alt)) return {};
-        return legal(chained<op_shift_memory>, timing{8, 2} + ea_time(op, 2));
+        return legal(hx<op_shift_memory>, timing{8, 2} + ea_time(op, 2));
     }
-    return legal(chained<op_shift_register>, size_field(op) == 4 ? timing{8, 1} : timing{6, 1});
+    handlers h = shift_handlers[size_slot(size_field(op)) * 8 + ((op >> 3) & 3) * 2 + ((op >> 8) & 1)];
+    return legal(h, size_field(op) == 4 ? timing{8, 1} : timing{6, 1});
 }
 
 decoded decode(uint16_t op) {
@@ -1428,11 +1661,77 @@ decoded decode(uint16_t op) {
     case 0x4: return decode_group4(op);
     case 0x5: return decode_group5(op);
     case 0x6: return decode_branch(op);
-    case 0x7: return (op & 0x0100) ? decoded{} : legal(chained<op_moveq>, {4, 1});
-    case 0xA: return {op_line_a, {34, 0}, false};
+    case 0x7: return (op & 0x0100) ? decoded{} : legal(hx<op_moveq>, {4, 1});
+    case 0xA: return {hx<op_line_a, flow::stop>, {34, 0}, false};
     case 0xE: return decode_shift(op);
-    case 0xF: return {op_line_f, {34, 0}, false};
+    case 0xF: return {hx<op_line_f, flow::stop>, {34, 0}, false};
     default: return decode_arith(op);
+    }
+}
+
+// Extension words of an effective address for an operand of size bytes.
+uint32_t ea_words(unsigned mode, unsigned reg, uint32_t size) {
+    if (mode == 5 || mode == 6) return 1;
+    if (mode != 7) return 0;
+    switch (reg) {
+    case 0: case 2: case 3: return 1;
+    case 1: return 2;
+    case 4: return size == 4 ? 2 : 1;
+    default: return 0;
+    }
+}
+
+// The length in words of a 68000 instruction, from its first word (1 for
+// those that raise an exception before reading more).
+uint32_t insn_words(uint16_t op) {
+    unsigned mode = (op >> 3) & 7, reg = op & 7, opmode = (op >> 6) & 7, size_bits = (op >> 6) & 3;
+    uint32_t size = size_field(op);
+    auto ea = [&](uint32_t s) { return ea_words(mode, reg, s); };
+    switch (op >> 12) {
+    case 0x0:
+        if (op & 0x0100) return mode == 1 ? 2 : 1 + ea(mode == 0 ? 4 : 1);   // MOVEP, bit operations
+        if (((op >> 9) & 7) == 4) return 2 + ea(1);                            // bit number, then the operand
+        if ((op & 0x00BF) == 0x003C) return 2;                                 // to CCR, to SR
+        return 1 + (size == 4 ? 2 : 1) + ea(size);
+    case 0x1: case 0x2: case 0x3: {
+        static constexpr uint32_t sizes[4] = {0, 1, 4, 2};
+        uint32_t s = sizes[op >> 12];
+        return 1 + ea(s) + ea_words((op >> 6) & 7, (op >> 9) & 7, s);
+    }
+    case 0x4:
+        if (op & 0x0100) return 1 + ea(opmode == 6 ? 2 : 4);   // CHK, LEA
+        switch ((op >> 8) & 15) {
+        case 0x0: case 0x4: case 0x6: return 1 + ea(size_bits == 3 ? 2 : size);
+        case 0x2: return 1 + ea(size);
+        case 0x8:
+            if (size_bits == 0) return 1 + ea(1);   // NBCD
+            if (mode == 0) return 1;                // SWAP, EXT
+            if (size_bits == 1) return 1 + ea(4);   // PEA
+            return 2 + ea(size_bits == 3 ? 4 : 2);  // MOVEM
+        case 0xA:
+            if (op == 0x4AFC) return 1;
+            return 1 + ea(size_bits == 3 ? 1 : size);
+        case 0xC: return 2 + ea(size_bits == 3 ? 4 : 2);
+        case 0xE:
+            if (size_bits >= 2) return 1 + ea(4);   // JSR, JMP
+            if ((op & 0xFFF8) == 0x4E50 || op == 0x4E72) return 2;   // LINK, STOP
+            return 1;
+        default: return 1;
+        }
+    case 0x5:
+        if (size_bits == 3) return mode == 1 ? 2 : 1 + ea(1);   // DBcc, Scc
+        return 1 + ea(size);
+    case 0x6: return (op & 0xFF) == 0 ? 2 : 1;
+    case 0x7: case 0xA: case 0xF: return 1;
+    case 0xE: return size_bits == 3 ? 1 + ea(2) : 1;
+    default:
+        if (opmode == 3 || opmode == 7) {
+            if ((op >> 12) == 0x8 || (op >> 12) == 0xC) return 1 + ea(2);   // DIV, MUL
+            return 1 + ea(opmode == 7 ? 4 : 2);                             // SUBA, CMPA, ADDA
+        }
+        if (opmode < 3) return 1 + ea(size);
+        if ((op >> 12) == 0xB) return mode == 1 ? 1 : 1 + ea(size);   // CMPM, EOR
+        return mode < 2 ? 1 : 1 + ea(size);
     }
 }
 
@@ -1442,7 +1741,9 @@ struct table {
     table() {
         for (uint32_t op = 0; op < 65536; ++op) {
             decoded d = decode(uint16_t(op));
-            e[op] = {d.run, uint64_t(d.time.cycles) | uint64_t(d.time.bus) << 32};
+            e[op] = {d.run.raw, d.run.cached, uint64_t(d.time.cycles) | uint64_t(d.time.bus) << 32,
+                     uint8_t(d.run.raw == op_illegal || d.run.raw == op_privileged ? 1 : insn_words(uint16_t(op))),
+                     d.run.ends};
             legal[op] = d.legal;
         }
     }
@@ -1465,24 +1766,67 @@ void map_window(memory &m) {
     m.mapped = true;
 }
 
+// Decodes the straight run of instructions from pc (whose page is readable)
+// into the page's slots, up to an instruction that may jump, the page's
+// end, or a slot decoded before; an instruction that crosses into the next
+// page gets a slot that sends it to memory. Counts and times of the runs
+// are summed from the end back. Returns pc's slot.
+slot *decode_run(core &c, uint32_t pc) {
+    if (!c.code.d) c.code.d = new decoded_code;
+    code_page *&pp = c.code.d->page[pc >> page_shift];
+    if (!pp) {
+        pp = new code_page;
+        uint32_t page_pc = pc & ~0xFFFu;
+        for (uint32_t i = 0; i <= page_slots; ++i) pp->s[i] = {exec_stale, 0, 0, page_pc + 2 * i, 0, 0, {}, 1};
+        pp->s[page_slots].run = exec_outside;
+        std::memset(pp->starts, 0, sizeof pp->starts);
+        std::memset(pp->covered, 0, sizeof pp->covered);
+    }
+    code_page &p = *pp;
+    mark_code(c, pc);
+    const uint8_t *bytes = c.mem.bytes.data() + ((pc & ~0xFFFu) - c.mem.base);
+    auto word_at = [&](uint32_t i) { return uint16_t(bytes[2 * i] << 8 | bytes[2 * i + 1]); };
+    uint16_t run[page_slots];
+    uint32_t n = 0;
+    for (uint32_t i = (pc & 0xFFF) >> 1; i < page_slots && p.s[i].run == exec_stale;) {
+        slot &s = p.s[i];
+        uint16_t op = word_at(i);
+        const entry &e = entries[op];
+        p.starts[i / 64] |= uint64_t(1) << (i % 64);
+        if (i + e.words > page_slots) {   // crosses into the next page
+            s.run = exec_outside;
+            s.rest_n = 0;
+            s.rest_cost = 0;
+            break;
+        }
+        s.run = e.cached;
+        s.cost = e.cost;
+        s.op = op;
+        s.words = e.words;
+        for (uint32_t k = 1; k < e.words; ++k) s.ext[k - 1] = word_at(i + k);
+        for (uint32_t k = 0; k < e.words; ++k) p.covered[(i + k) / 64] |= uint64_t(1) << ((i + k) % 64);
+        if (i + e.words + 2 > page_slots) mark_code(c, s.pc + 0x10);   // the words after it
+        run[n++] = uint16_t(i);
+        if (e.ends) break;
+        i += e.words;
+    }
+    for (uint32_t k = n; k-- > 0;) {
+        slot &s = p.s[run[k]];
+        const slot *next = entries[s.op].ends ? nullptr : &p.s[run[k] + s.words];
+        s.rest_n = 1 + (next ? next->rest_n : 0);
+        s.rest_cost = s.cost + (next ? next->rest_cost : 0);
+    }
+    return &p.s[(pc & 0xFFF) >> 1];
+}
+
 // The words after a store ahead of the running instruction were fetched
 // before the store: the instruction at prefetch_at runs from the old ones,
 // and memory keeps what was stored (unless that instruction stores there
 // again).
-void run_prefetched(core &c, const table &t);
-
-// One instruction alone.
-inline void execute(core &c, const table &) {
-    c.chain = 1;
-    dispatch(c);
-}
-
-constexpr uint32_t chain_length = 64;
-
-void run_prefetched(core &c, const table &t) {
+void run_prefetched(core &c) {
     c.prefetch_stale = false;
     if (c.r.pc != c.prefetch_at) {   // the store was followed by a jump
-        execute(c, t);
+        run_from_memory(c);
         return;
     }
     uint8_t *p = c.mem.bytes.data() + ((c.prefetch_at & address_mask) - c.mem.base);
@@ -1495,7 +1839,7 @@ void run_prefetched(core &c, const table &t) {
             if (p[i] == old[i]) p[i] = stored[i];
     };
     try {
-        execute(c, t);
+        run_from_memory(c);
     } catch (...) {
         restore();
         throw;
@@ -1507,59 +1851,95 @@ void run_prefetched(core &c, const table &t) {
 
 void map(memory &m, uint32_t from, uint32_t len, bool writable) {
     uint64_t end = uint64_t(from) + len;
-    for (uint64_t a = from & ~0xFFFu; a < end && a <= address_mask; a += 0x1000)
-        m.page[a >> page_shift] = uint8_t(page_read | (writable ? page_write : 0));
+    for (uint64_t a = from & ~0xFFFu; a < end && a <= address_mask; a += 0x1000) {
+        uint8_t &f = m.page[a >> page_shift];
+        f = uint8_t(page_read | (f & page_code));
+        if (writable) f |= (f & page_code) ? page_write : page_write | page_store;
+    }
     m.mapped = true;
 }
 
 bool implemented(uint16_t opcode) { return the_table().legal[opcode]; }
 
+void wrote(core &c, uint32_t addr, uint32_t len) { forget_code(c, addr & address_mask, len); }
+
 namespace {
 
 constexpr uint64_t max_chunk = uint64_t(1) << 20;
+constexpr uint32_t chain_length = 64;
+
+// Adds the instruction that ran from pc, taking spent, to the profile.
+inline void profile_one(core &c, uint32_t pc, uint64_t spent) {
+    uint32_t slot_no = (pc - c.profile_base) >> 1;
+    if (slot_no < c.profile_insns.size()) {
+        ++c.profile_insns[slot_no];
+        c.profile_cycles[slot_no] += (spent & 0xFFFFFFFF) + 4 * (spent >> 32);
+    }
+}
 
 // Runs up to count instructions, at most max_chunk (so that the run's cost
-// fits its sum).
+// fits its sum): straight runs of decoded instructions where the count
+// left holds them all, else one instruction at a time.
 int run_chunk(core &c, uint64_t count) {
-    const table &t = the_table();
+    the_table();
     c.left = count;
     c.event = vec_none;
     c.insn_pc = c.r.pc;
+    c.host = reinterpret_cast<uintptr_t>(c.mem.bytes.data()) - c.mem.base;
+    const bool profiling = !c.profile_insns.empty();
+    bool whole = false;   // in a straight run counted as a whole
+    c.cur = nullptr;
     try {
-        for (;;) {
-            if (c.prefetch_stale && c.left != 0) {
+        while (c.left != 0 && c.event == vec_none) {
+            uint32_t pc = c.r.pc;
+            uint64_t before = c.cost;
+            const slot *s = nullptr;
+            if (!c.prefetch_stale && !(pc & 1) && pc <= address_mask && (c.mem.page[pc >> page_shift] & page_read)) {
+                code_page *p = c.code.d ? c.code.d->page[pc >> page_shift] : nullptr;
+                s = p ? &p->s[(pc & 0xFFF) >> 1] : nullptr;
+                if (!s || s->run == exec_stale) s = decode_run(c, pc);
+                if (s->run == exec_outside) s = nullptr;
+            }
+            if (!s) {   // from memory
                 --c.left;
-                run_prefetched(c, t);
+                if (c.prefetch_stale) run_prefetched(c);
+                else run_from_memory(c);
+                if (profiling) profile_one(c, pc, c.cost - before);
+                continue;
             }
-            if (c.profile_insns.empty()) {
-                while (c.left != 0) {
-                    --c.left;
-                    c.chain = chain_length;
-                    dispatch(c);
-                }
-            } else {
-                while (c.left != 0) {
-                    --c.left;
-                    uint32_t pc = c.r.pc;
-                    uint64_t before = c.cost;
-                    execute(c, t);
-                    uint64_t spent = c.cost - before;
-                    uint32_t slot = (pc - c.profile_base) >> 1;
-                    if (slot < c.profile_insns.size()) {
-                        ++c.profile_insns[slot];
-                        c.profile_cycles[slot] += (spent & 0xFFFFFFFF) + 4 * (spent >> 32);
-                    }
-                }
+            if (s->rest_n > c.left || profiling) {   // one instruction
+                uint64_t keep = c.left - 1;
+                c.left = 0;   // nothing more: a jump does not follow into the next run
+                c.chain = 1;
+                ++c.insn_count;
+                c.cost += s->cost;
+                s->run(c, s);
+                c.cur = nullptr;
+                c.left = keep;
+                if (profiling) profile_one(c, pc, c.cost - before);
+                continue;
             }
-            // A store ahead of the running instruction stops the loop: the
-            // next instruction runs from the words as they were fetched.
-            if (c.event != vec_none || !c.prefetch_stale) break;
-            c.left = c.prefetch_left;
-            if (c.left == 0) break;
+            c.left -= s->rest_n;
+            c.insn_count += s->rest_n;
+            c.cost += s->rest_cost;
+            whole = true;
+            do {
+                c.chain = chain_length;
+                s = s->run(c, s);
+            } while (s);
+            whole = false;
+            c.cur = nullptr;
         }
     } catch (const fault &f) {
         if (f.vector == vec_bus_error || f.vector == vec_address_error) add_time(c, 50, 7);   // 50(4/7)
         uint32_t pc = c.insn_pc;
+        if (const slot *cur = c.cur) {
+            pc = cur->pc;
+            if (whole) {   // the rest of the straight run did not run
+                c.insn_count -= cur->rest_n - 1;
+                c.cost -= cur->rest_cost - cur->cost;
+            }
+        }
         c.r.pc = pc;
         c.fault_pc = pc;
         c.fault_address = f.address;

@@ -11,6 +11,14 @@
 // Each instruction also adds its time from the 68000's documented cycle
 // table; the 68008's time follows from it, as that processor splits every
 // 16-bit bus access into two byte accesses of 4 cycles each.
+//
+// Instructions are decoded once per address, into a slot per word of each
+// 4 KB page that runs code (handler, time, length, extension words); a
+// straight run of them up to the next jump is counted and timed as a whole
+// when it starts, and what it did not reach is given back where a fault, a
+// changed instruction or a store just ahead stops it. A store into a page
+// holding decoded code (the page lacks page_store) drops the slots it
+// changes; memory written from outside must be reported with wrote().
 #pragma once
 #include <array>
 #include <cstdint>
@@ -33,8 +41,10 @@ enum ccr_bit : uint16_t { flag_c = 1, flag_v = 2, flag_z = 4, flag_n = 8, flag_x
 // What a bus or address error was doing.
 enum class access : uint8_t { read, write, fetch, branch };
 
-// Page flags.
-enum page_flag : uint8_t { page_read = 1, page_write = 2 };
+// Page flags. page_store is page_write on a page that holds no decoded
+// instructions (nor the two words after one): stores there need no look at
+// the decoded code. page_code marks the others.
+enum page_flag : uint8_t { page_read = 1, page_write = 2, page_store = 4, page_code = 8 };
 constexpr uint32_t page_shift = 12;
 constexpr uint32_t address_mask = 0x00FFFFFF;   // the 68000's 24 address lines
 
@@ -57,6 +67,22 @@ struct memory {
 // Marks [from, from+len) readable, and writable when asked; whole pages.
 void map(memory &m, uint32_t from, uint32_t len, bool writable);
 
+// The instructions decoded so far, page by page (core68k.cpp). A copy of a
+// core starts with none: it decodes again from its own memory.
+struct decoded_code;
+class code_cache {
+public:
+    code_cache() = default;
+    code_cache(const code_cache &) {}
+    code_cache &operator=(const code_cache &) {
+        clear();
+        return *this;
+    }
+    ~code_cache() { clear(); }
+    void clear();
+    decoded_code *d = nullptr;
+};
+
 struct core {
     registers r;
     memory mem;
@@ -72,22 +98,28 @@ struct core {
     uint8_t fault_size = 0;     // its size in bytes
     access fault_access = access::read;
     uint16_t fault_opcode = 0;
-    // Run state: instructions left in this run, and why it stopped early.
+    // Run state: instructions left in this run (those of a straight run of
+    // decoded instructions are counted when it starts), and why it stopped.
     uint64_t left = 0;
     int event = 0;
-    uint32_t insn_pc = 0;         // the instruction now running
-    uint32_t chain = 0;           // instructions the handlers may still start themselves
+    uint32_t insn_pc = 0;         // the instruction now running, when not decoded
+    // The running decoded instruction's extension words; null when the
+    // words come from memory.
+    const uint16_t *ext = nullptr;
+    uintptr_t host = 0;   // host address of guest address 0 (mem.bytes moved by base)
+    const struct slot *cur = nullptr;   // the decoded instruction running
+    uint32_t chain = 0;   // instructions the handlers may still start themselves
     // A store into the two words after the storing instruction: the 68000
     // has already fetched them, and runs them once as they were.
     bool prefetch_stale = false;
     uint32_t prefetch_at = 0;
-    uint64_t prefetch_left = 0;   // instructions left in the run it stopped
     // A profile, when profile_insns is not empty: instructions run and
     // 68008 cycles taken at each instruction address from profile_base on
     // (one slot per word).
     uint32_t profile_base = 0;
     std::vector<uint64_t> profile_insns, profile_cycles;
     uint8_t prefetch_old[4] = {};
+    code_cache code;
 };
 
 // Runs one instruction; returns vec_none, or the vector that stopped it (the
@@ -98,6 +130,10 @@ int step(core &c);
 // Runs up to count instructions; returns vec_none when they ran, else as
 // step. The instruction that faults is counted, as qlrun counts it.
 int run(core &c, uint64_t count);
+
+// Memory changed other than by the job's stores (a system call filled a
+// buffer, a file was loaded): instructions decoded from those bytes go.
+void wrote(core &c, uint32_t addr, uint32_t len);
 
 // Whether the instruction with this first word is a 68000 instruction (the
 // others raise illegal, line A or line F), and whether this core runs it.

@@ -1111,6 +1111,100 @@ name:	.word 4
     EXPECT_EQ(r.status, 3) << r.err;
 }
 
+// Instructions run from their decoded form until a store changes them:
+// stores over code that ran, in the same straight run and in a loop, the
+// words just ahead (run once as fetched before the store, then as stored),
+// code in a heap area changed between calls, and code a system call reads
+// over code that ran.
+TEST_F(Qlrun, DecodedCodeFollowsStores) {
+    qltest::write_file(dir / "code", std::string("\x70\x07\x4e\x75", 4));   // moveq #7,d0 / rts
+    struct {
+        const char *name, *source;
+        int status;
+    } cases[] = {
+        {"an instruction that ran, patched in its own run",
+         "\tmoveq #0,d1\n\tmoveq #3,d2\n\tlea 1f(pc),a0\n1:\taddq.l #1,d1\n\tmove.w #0x5481,(a0)\n"
+         "\tsubq.l #1,d2\n\tbne 1b\n\texitd d1\n",
+         5},   // addq.l #1, then twice addq.l #2
+        {"the next instruction, in a loop",
+         "\tmoveq #0,d3\n\tmoveq #3,d2\n\tlea 1f(pc),a0\n2:\tmove.w #0x7205,(a0)\n1:\tmoveq #1,d1\n"
+         "\tadd.l d1,d3\n\tsubq.l #1,d2\n\tbne 2b\n\texitd d3\n",
+         11},  // moveq #1 as fetched, then moveq #5 twice
+        {"further on, patched back and forth",
+         "\tmoveq #0,d3\n\tmoveq #4,d2\n\tlea 1f(pc),a0\n\tmove.w #0x7203,d4\n2:\tmove.w d4,(a0)\n\teor.w #0x0001,d4\n"
+         "\tnop\n1:\tmoveq #1,d1\n\tadd.l d1,d3\n\tsubq.l #1,d2\n\tbne 2b\n\texitd d3\n",
+         10},  // moveq #3, #2, #3, #2
+        {"code in a heap area, changed between calls",
+         "\tmoveq #64,d1\n\tmoveq #-1,d2\n\tmoveq #MT_ALCHP,d0\n\ttrap #1\n\ttst.l d0\n\tbne fail\n\tmove.l a0,a3\n"
+         "\tmove.l #0x70014e75,(a3)\n\tmoveq #0,d5\n\tmoveq #3,d4\n2:\tjsr (a3)\n\tadd.l d0,d5\n\taddq.b #2,1(a3)\n"
+         "\tsubq.l #1,d4\n\tbne 2b\n\texitd d5\nfail:\texit 99\n",
+         9},   // moveq #1, #3, #5
+        {"code read over code that ran",
+         "\tmoveq #0,d5\n\tbsr 9f\n\tadd.l d0,d5\n\tmoveq #-1,d1\n\tmoveq #1,d3\n\tlea name(pc),a0\n\tmoveq #IO_OPEN,d0\n"
+         "\ttrap #2\n\ttst.l d0\n\tbne fail\n\tlea 9f(pc),a1\n\tmoveq #4,d2\n\tmoveq #-1,d3\n\tmoveq #IO_FSTRG,d0\n"
+         "\ttrap #3\n\ttst.l d0\n\tbne fail\n\tbsr 9f\n\tadd.l d0,d5\n\texitd d5\nfail:\texit 99\n"
+         "9:\tmoveq #2,d0\n\trts\nname:\t.word 4\n\t.ascii \"code\"\n",
+         9},   // moveq #2, then moveq #7 as read
+    };
+    for (const auto &c : cases) {
+        auto r = run(c.source);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    }
+}
+
+// Straight runs of decoded instructions are counted as a whole; a limit, a
+// fault or a system call inside one must leave the count, the time and the
+// registers as running one instruction at a time does (a profile, -p, runs
+// that way).
+TEST_F(Qlrun, StraightRunsCountLikeSingleInstructions) {
+    qltest::write_file(dir / "prog.MAP", "lunk v1 QL 68000 SROFF Linker\n\nSymbol Table:\n-------------\n"
+                                         "_MAIN                00000000            TEXT          prog.o\n\n");
+    const char *loop = R"(
+	moveq #5,d2
+	lea 64(a6,a4.l),a0
+1:	moveq #1,d0
+	add.l d2,d0
+	move.l d0,(a0)+
+	lsl.l #2,d0
+	move.w d0,(a0)+
+	moveq #7,d1
+	sub.l d1,d0
+	subq.l #1,d2
+	bne 1b
+	moveq #-1,d1
+	moveq #0,d3
+	moveq #MT_FRJOB,d0
+	trap #1
+)";
+    const char *fault = "\tmoveq #1,d0\n\tmoveq #2,d1\n\tlea 1(a6),a0\n\tadd.l d1,d0\n\tmove.w (a0),d2\n\tmoveq #3,d3\n";
+    auto without_profile = [](const std::string &err) {
+        std::istringstream lines(err);
+        std::string line, out;
+        while (std::getline(lines, line))
+            if (line.rfind("qlrun: profile", 0) != 0 && line.rfind("qlrun: hottest", 0) != 0) out += line + "\n";
+        return out;
+    };
+    // Every place in the first rounds of the loop, and past the end.
+    for (int limit : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 25, 47, 60}) {
+        std::vector<std::string> options{"-i", "-r", "-l", std::to_string(limit)};
+        auto whole = run(loop, {}, "", options, 1000);
+        options.insert(options.end(), {"-p", dir / "prog.MAP"});
+        auto single = run(loop, {}, "", options, 1000);
+        EXPECT_EQ(whole.status, single.status) << "limit " << limit;
+        EXPECT_EQ(whole.err, without_profile(single.err)) << "limit " << limit;
+        if (limit < 40) {
+            EXPECT_NE(whole.err.find("qlrun: " + std::to_string(limit) + " instructions\n"), std::string::npos)
+                << whole.err;
+        }
+    }
+    auto whole = run(fault, {}, "", {"-i", "-r"});
+    auto single = run(fault, {}, "", {"-i", "-r", "-p", dir / "prog.MAP"});
+    EXPECT_EQ(whole.status, 103);
+    EXPECT_NE(whole.err.find("(offset $0000000A)"), std::string::npos) << whole.err;
+    EXPECT_NE(whole.err.find("qlrun: 5 instructions\n"), std::string::npos) << whole.err;
+    EXPECT_EQ(whole.err, without_profile(single.err));
+}
+
 TEST_F(Qlrun, RefusesProgramsThatAreNotFiles) {
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     qltest::run_options opt;
