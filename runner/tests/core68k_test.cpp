@@ -192,6 +192,20 @@ bool engine_departs(uint32_t op) {
 }
 
 // Every opcode the core runs and the 68000 has, from random states.
+// A core with zeroed memory and the given words at code_at, about to run
+// them.
+core68k::core core_with_code(const std::vector<uint16_t> &code) {
+    core68k::core c;
+    c.mem.base = mem_base;
+    c.mem.bytes.assign(mem_size, 0);
+    for (size_t i = 0; i < code.size(); ++i) {
+        c.mem.bytes[code_at - mem_base + 2 * i] = uint8_t(code[i] >> 8);
+        c.mem.bytes[code_at - mem_base + 2 * i + 1] = uint8_t(code[i]);
+    }
+    c.r.pc = code_at;
+    return c;
+}
+
 TEST(Core68k, AgreesWithTheEngineOnEveryImplementedOpcode) {
     std::mt19937 gen(68000);
     uint64_t compared = 0, shown = 0, opcodes = 0;
@@ -239,14 +253,7 @@ TEST(Core68k, HandCheckedResults) {
         {"nbcd (a0): 0 - 0 does not, Z stays clear", {0x4810}, 0x0000, 0, 0x0000, 0x00},
     };
     for (const auto &k : cases) {
-        core68k::core c;
-        c.mem.base = mem_base;
-        c.mem.bytes.assign(mem_size, 0);
-        for (size_t i = 0; i < k.code.size(); ++i) {
-            c.mem.bytes[code_at - mem_base + 2 * i] = uint8_t(k.code[i] >> 8);
-            c.mem.bytes[code_at - mem_base + 2 * i + 1] = uint8_t(k.code[i]);
-        }
-        c.r.pc = code_at;
+        core68k::core c = core_with_code(k.code);
         c.r.a[0] = data_lo;
         c.mem.bytes[data_lo - mem_base] = uint8_t(k.word >> 8);
         c.mem.bytes[data_lo - mem_base + 1] = uint8_t(k.word);
@@ -257,15 +264,7 @@ TEST(Core68k, HandCheckedResults) {
     }
     // LINK A7 pushes the decremented A7; UNLK A7 loads A7 from (A7) and
     // adds nothing.
-    core68k::core c;
-    c.mem.base = mem_base;
-    c.mem.bytes.assign(mem_size, 0);
-    const uint16_t code[] = {0x4E57, 0xFFF8, 0x4E5F};   // link a7,#-8 / unlk a7
-    for (size_t i = 0; i < 3; ++i) {
-        c.mem.bytes[code_at - mem_base + 2 * i] = uint8_t(code[i] >> 8);
-        c.mem.bytes[code_at - mem_base + 2 * i + 1] = uint8_t(code[i]);
-    }
-    c.r.pc = code_at;
+    core68k::core c = core_with_code({0x4E57, 0xFFF8, 0x4E5F});   // link a7,#-8 / unlk a7
     c.r.a[7] = data_hi;
     ASSERT_EQ(core68k::step(c), core68k::vec_none);
     EXPECT_EQ(c.r.a[7], data_hi - 12);
@@ -293,12 +292,7 @@ TEST(Core68k, DecimalArithmetic) {
                  {0xC300, 0x58, 0x47, true, 0x06, true},   {0xC300, 0x99, 0x01, false, 0x00, true},
                  {0xC300, 0x09, 0x01, false, 0x10, false}};
     for (const auto &k : cases) {
-        core68k::core c;
-        c.mem.base = mem_base;
-        c.mem.bytes.assign(mem_size, 0);
-        c.mem.bytes[code_at - mem_base] = uint8_t(k.opcode >> 8);   // sbcd d0,d1 or abcd d0,d1
-        c.mem.bytes[code_at - mem_base + 1] = uint8_t(k.opcode);
-        c.r.pc = code_at;
+        core68k::core c = core_with_code({k.opcode});   // sbcd d0,d1 or abcd d0,d1
         c.r.d[1] = k.d1;
         c.r.d[0] = k.d0;
         c.r.sr = uint16_t((k.x ? core68k::flag_x : 0) | core68k::flag_z);
@@ -332,14 +326,7 @@ TEST(Core68k, ExceptionsOfThe68000) {
         {"trap #3", {0x4E43}, 0, core68k::vec_trap0 + 3},
     };
     for (const auto &k : cases) {
-        core68k::core c;
-        c.mem.base = mem_base;
-        c.mem.bytes.assign(mem_size, 0);
-        for (size_t i = 0; i < k.code.size(); ++i) {
-            c.mem.bytes[code_at - mem_base + 2 * i] = uint8_t(k.code[i] >> 8);
-            c.mem.bytes[code_at - mem_base + 2 * i + 1] = uint8_t(k.code[i]);
-        }
-        c.r.pc = code_at;
+        core68k::core c = core_with_code(k.code);
         c.r.a[0] = k.a0;
         c.r.a[7] = data_hi;
         EXPECT_EQ(core68k::step(c), k.vector) << k.name;
@@ -422,14 +409,7 @@ TEST(Core68kTiming, MatchesThe68000And68008Tables) {
         {"trapv with V clear 4(1/0)", {0x4E76}, 0, 0, 0, 1, 4, 8},
     };
     for (const auto &k : cases) {
-        core68k::core c;
-        c.mem.base = mem_base;
-        c.mem.bytes.assign(mem_size, 0);
-        for (size_t i = 0; i < k.code.size(); ++i) {
-            c.mem.bytes[code_at - mem_base + 2 * i] = uint8_t(k.code[i] >> 8);
-            c.mem.bytes[code_at - mem_base + 2 * i + 1] = uint8_t(k.code[i]);
-        }
-        c.r.pc = code_at;
+        core68k::core c = core_with_code(k.code);
         c.r.d[0] = k.d0;
         c.r.d[1] = k.d1;
         c.r.a[0] = data_lo;
