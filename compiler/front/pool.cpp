@@ -23,11 +23,8 @@ struct memory_pool {
     std::size_t free_left = 0;
 };
 
-memory_pool pools[2];
+memory_pool pools[3];
 
-// Records of every kind are placed in pools, so sizes are rounded to the
-// host's strictest alignment (the records hold pointers and doubles).
-constexpr std::size_t pool_align = alignof(std::max_align_t);
 constexpr std::size_t block_header = (sizeof(pool_block) + pool_align - 1) & ~(pool_align - 1);
 
 // Where the blocks come from. Blocks of the standard size are cut from large
@@ -110,9 +107,12 @@ void give_back_block(pool_block *b)
 // Reports exhausted memory for the pool and ends the run.
 [[noreturn]] void pool_exhausted(pool_kind kind)
 {
-    int mine = pools[kind].block_count * 4;
-    int other = pools[1 - kind].block_count * 4;
-    report_message(kind == pool_global ? 161 : 156, mine, other);
+    int global = pool_block_count(pool_global) * 4;
+    int local = pool_block_count(pool_local) * 4;
+    if (kind == pool_global)
+        report_message(161, global, local);
+    else
+        report_message(156, local, global);
     end_run(1);
 }
 
@@ -161,8 +161,17 @@ pool_kind pool_mode = pool_global;
 void *pool_alloc(std::size_t size) { return pool_alloc_in(pool_mode, size); }
 void *pool_alloc_global(std::size_t size) { return pool_alloc_in(pool_global, size); }
 void *pool_alloc_local(std::size_t size) { return pool_alloc_in(pool_local, size); }
-void pool_release_local() { pool_release(pool_local); }
+void pool_release_local()
+{
+    pool_release(pool_local);
+    pool_release(pool_code);
+}
 void pool_release_global() { pool_release(pool_global); }
-int pool_block_count(pool_kind pool) { return pools[pool].block_count; }
+int pool_block_count(pool_kind pool)
+{
+    if (pool == pool_global)
+        return pools[pool_global].block_count;
+    return pools[pool_local].block_count + pools[pool_code].block_count;
+}
 
 } // namespace vonk

@@ -176,10 +176,14 @@ void reset_message_state();
 
 // ---------------------------------------------------------------------------
 // Memory pools. Records are never freed one by one: the local pool lives for
-// one function body, the global pool for the translation unit.
+// one function body, the global pool for the translation unit. The code pool
+// is a part of the local pool that holds what code generation makes (the code
+// list, its operands and their constants), apart from the body's trees, so
+// that the optimiser's sweeps over a long function read them packed together;
+// it is released with the local pool and counted with it in messages.
 // ---------------------------------------------------------------------------
 
-enum pool_kind { pool_global = 0, pool_local = 1 };
+enum pool_kind { pool_global = 0, pool_local = 1, pool_code = 2 };
 extern pool_kind pool_mode;    // which pool pool_alloc serves
 
 constexpr std::size_t pool_block_size = 4096;

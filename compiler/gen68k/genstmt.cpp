@@ -437,12 +437,15 @@ void compile_statements(stmt_node *list)
 // Compiles one function: the body is analysed, compiled between a branch to
 // the entry code and the exit code, the entry code follows last (the frame
 // size and the saved registers are known only then), and all is flushed.
+// What code generation makes comes from the code pool, apart from the trees.
 void compile_function(symbol_rec *function, stmt_node *body, int32_t line, const char *line_text)
 {
     type_desc *ftype = function->type;
     result_type = ftype && ftype->ref ? ftype->ref : type_int;
     reg_candidate *candidates = analyse_function(body);
     compute_jump_bits(body);
+    pool_kind tree_pool = pool_mode;
+    pool_mode = pool_code;
 
     int32_t entry = new_label();
     int32_t start = new_label();
@@ -474,6 +477,7 @@ void compile_function(symbol_rec *function, stmt_node *body, int32_t line, const
     output().out_code_section(type_align(ftype));
     output().out_global_label(function);
     flush_code_list();
+    pool_mode = tree_pool;
 }
 
 } // namespace vonk
