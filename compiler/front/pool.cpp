@@ -23,7 +23,7 @@ struct memory_pool {
     std::size_t free_left = 0;
 };
 
-memory_pool pools[3];
+memory_pool pools[pool_kind_count];
 
 constexpr std::size_t block_header = (sizeof(pool_block) + pool_align - 1) & ~(pool_align - 1);
 
@@ -158,20 +158,72 @@ void pool_release(pool_kind kind)
 
 pool_kind pool_mode = pool_global;
 
+namespace {
+
+constexpr std::size_t big_threshold = std::size_t(256) << 10;   // smaller arrays come from the host allocator
+
+std::size_t big_mapping_size(std::size_t bytes) { return (bytes + region_size - 1) & ~(region_size - 1); }
+
+} // namespace
+
+void *big_alloc(std::size_t bytes)
+{
+#ifndef __SANITIZE_ADDRESS__
+    if (bytes >= big_threshold) {
+        std::size_t size = big_mapping_size(bytes);
+        void *p = mmap(nullptr, size + region_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        // Aligned to the large page size; the unused head and tail go back.
+        auto start = reinterpret_cast<std::uintptr_t>(p);
+        std::uintptr_t aligned = (start + region_size - 1) & ~(region_size - 1);
+        if (aligned > start)
+            munmap(p, aligned - start);
+        std::uintptr_t tail = aligned + size;
+        std::uintptr_t end = start + size + region_size;
+        if (end > tail)
+            munmap(reinterpret_cast<void *>(tail), end - tail);
+#ifdef MADV_HUGEPAGE
+        madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);
+#endif
+        return reinterpret_cast<void *>(aligned);
+    }
+#endif
+    void *p = std::malloc(bytes ? bytes : 1);
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+void big_free(void *p, std::size_t bytes)
+{
+    if (!p)
+        return;
+#ifndef __SANITIZE_ADDRESS__
+    if (bytes >= big_threshold) {
+        munmap(p, big_mapping_size(bytes));
+        return;
+    }
+#endif
+    std::free(p);
+}
+
 void *pool_alloc(std::size_t size) { return pool_alloc_in(pool_mode, size); }
 void *pool_alloc_global(std::size_t size) { return pool_alloc_in(pool_global, size); }
 void *pool_alloc_local(std::size_t size) { return pool_alloc_in(pool_local, size); }
+void *pool_alloc_items(std::size_t size) { return pool_alloc_in(pool_items, size); }
 void pool_release_local()
 {
     pool_release(pool_local);
     pool_release(pool_code);
+    pool_release(pool_items);
 }
 void pool_release_global() { pool_release(pool_global); }
 int pool_block_count(pool_kind pool)
 {
     if (pool == pool_global)
         return pools[pool_global].block_count;
-    return pools[pool_local].block_count + pools[pool_code].block_count;
+    return pools[pool_local].block_count + pools[pool_code].block_count + pools[pool_items].block_count;
 }
 
 } // namespace vonk

@@ -176,14 +176,17 @@ void reset_message_state();
 
 // ---------------------------------------------------------------------------
 // Memory pools. Records are never freed one by one: the local pool lives for
-// one function body, the global pool for the translation unit. The code pool
-// is a part of the local pool that holds what code generation makes (the code
-// list, its operands and their constants), apart from the body's trees, so
-// that the optimiser's sweeps over a long function read them packed together;
-// it is released with the local pool and counted with it in messages.
+// one function body, the global pool for the translation unit. Two parts of
+// the local pool hold what code generation makes, apart from the body's
+// trees: the code pool (operands and their constants, whatever code
+// generation allocates) and the item pool (the items of the code list alone,
+// packed one after another, since the optimiser's sweeps over a long function
+// walk the list again and again). They are released with the local pool and
+// counted with it in messages.
 // ---------------------------------------------------------------------------
 
-enum pool_kind { pool_global = 0, pool_local = 1, pool_code = 2 };
+enum pool_kind { pool_global = 0, pool_local = 1, pool_code = 2, pool_items = 3 };
+constexpr int pool_kind_count = 4;
 extern pool_kind pool_mode;    // which pool pool_alloc serves
 
 constexpr std::size_t pool_block_size = 4096;
@@ -195,6 +198,7 @@ constexpr std::size_t pool_align = alignof(double) > alignof(void *) ? alignof(d
 void *pool_alloc(std::size_t size);          // from the pool selected by pool_mode
 void *pool_alloc_global(std::size_t size);   // from the global pool whatever the mode
 void *pool_alloc_local(std::size_t size);    // from the local pool whatever the mode
+void *pool_alloc_items(std::size_t size);    // from the item pool whatever the mode
 void pool_release_local();
 void pool_release_global();
 int pool_block_count(pool_kind pool);
@@ -211,6 +215,21 @@ template <class T> T *pool_new_global()
     static_assert(alignof(T) <= pool_align);
     return new (pool_alloc_global(sizeof(T))) T();
 }
+
+// Storage for the arrays that grow with a function's length (the analysis's
+// lists, the optimiser's indexes): large ones come from the host as large
+// pages, since a long function's arrays would otherwise cost thousands of
+// page faults, each growth touching fresh pages again.
+void *big_alloc(std::size_t bytes);            // throws std::bad_alloc when the host has no memory
+void big_free(void *p, std::size_t bytes);      // bytes as given to big_alloc
+template <class T> struct big_allocator {
+    using value_type = T;
+    big_allocator() = default;
+    template <class U> big_allocator(const big_allocator<U> &) {}
+    T *allocate(std::size_t n) { return static_cast<T *>(big_alloc(n * sizeof(T))); }
+    void deallocate(T *p, std::size_t n) { big_free(p, n * sizeof(T)); }
+    template <class U> bool operator==(const big_allocator<U> &) const { return true; }
+};
 
 // ---------------------------------------------------------------------------
 // The run.

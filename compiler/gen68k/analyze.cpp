@@ -19,21 +19,23 @@ bool function_has_calls;
 namespace {
 
 // Every expression slot of the body in source order, and its switches.
-std::vector<expr_node **> slots;
+std::vector<expr_node **, big_allocator<expr_node **>> slots;
 std::vector<stmt_node *> switches;
 
-// Collects the expression slots of the body without recursion.
-void collect(stmt_node *body)
+// Collects the expression slots of a statement list without recursion: of
+// the whole list, or (with_next false) of its first statement alone.
+void collect(stmt_node *body, bool with_next)
 {
     slots.clear();
     switches.clear();
-    std::vector<stmt_node *> stack;
+    static std::vector<stmt_node *> stack;   // kept from call to call
+    stack.clear();
     if (body)
         stack.push_back(body);
     while (!stack.empty()) {
         stmt_node *s = stack.back();
         stack.pop_back();
-        if (s->next)
+        if (s->next && (with_next || s != body))
             stack.push_back(s->next);
         switch (s->kind) {
         case stmt_expr:
@@ -611,14 +613,16 @@ int candidate_weight(const reg_candidate *c)
     return c->usage_count;
 }
 
-// Prepares the body for code generation; returns the register candidates
+// Analyses the body for code generation; returns the register candidates
 // in weight order, those chosen carrying their register. Each expression
-// goes through all the walks of a stage at once, while its nodes are still
-// in the processor's caches: a long body is swept twice, not once per walk.
+// goes through all the walks of the counting stage at once, while its nodes
+// are in the processor's caches; the second stage, which needs the chosen
+// registers, is made statement by statement just before each is compiled
+// (prepare_statement), so a long body is swept once here, not once per walk.
 reg_candidate *analyse_function(stmt_node *body)
 {
     save_mask = float_save_mask = 0;
-    collect(body);
+    collect(body, true);
     candidates.clear();
     index_by_expr.clear();
     index_by_address.clear();
@@ -651,6 +655,22 @@ reg_candidate *analyse_function(stmt_node *body)
             if (c->assigned_register != reg_none)
                 assigned_index.emplace(hash_expr(c->expr), c);
     }
+    clear_candidates();
+    candidates.clear();
+    index_by_expr.clear();
+    index_by_address.clear();
+    slots.clear();
+    switches.clear();
+    return list;
+}
+
+// The second stage for one statement of the analysed body (its own
+// expressions and those of the statements inside it): symbols become
+// address constants, uses of variables that got a register become the
+// register, operands are put in order, stacked case labels sorted.
+void prepare_statement(stmt_node *statement)
+{
+    collect(statement, false);
     for (expr_node **s : slots) {
         *s = walk_tree(*s, symbol_to_constant);
         if (!opt_opt)
@@ -663,14 +683,11 @@ reg_candidate *analyse_function(stmt_node *body)
     if (opt_opt)
         for (stmt_node *sw : switches)
             order_stacked_cases(sw);
-    clear_candidates();
-    candidates.clear();
-    index_by_expr.clear();
-    index_by_address.clear();
-    assigned_index.clear();
     slots.clear();
     switches.clear();
-    return list;
 }
+
+// Forgets the registers chosen for the function just compiled.
+void end_analysis() { assigned_index.clear(); }
 
 } // namespace vonk

@@ -96,13 +96,20 @@ operand *make_disp(int reg, expr_node *offset)
     return ap;
 }
 
-code_item *append_item(opcode op, int32_t length, operand *a1, operand *a2)
+code_item *make_item(opcode op, int32_t length, operand *a1, operand *a2)
 {
-    code_item *item = pool_new<code_item>();
+    static_assert(alignof(code_item) <= pool_align);
+    code_item *item = new (pool_alloc_items(sizeof(code_item))) code_item();
     item->op = op;
     item->length = length;
     item->oper1 = a1;
     item->oper2 = a2;
+    return item;
+}
+
+code_item *append_item(opcode op, int32_t length, operand *a1, operand *a2)
+{
+    code_item *item = make_item(op, length, a1, a2);
     item->prev = code_tail;
     if (code_tail)
         code_tail->next = item;

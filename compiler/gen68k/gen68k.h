@@ -141,6 +141,7 @@ operand *make_disp(int reg, expr_node *offset);
 expr_node *make_int_node(int32_t value);                       // a plain int constant node
 
 // --- The code list ------------------------------------------------------------
+code_item *make_item(opcode op, int32_t length, operand *a1, operand *a2);   // not linked in; item pool
 code_item *append_item(opcode op, int32_t length, operand *a1, operand *a2);
 code_item *append_float_item(opcode op, int32_t length, operand *a1, operand *a2);
 void append_label(int32_t label);            // flushes the pending stack adjustment first
@@ -303,6 +304,8 @@ struct reg_candidate {
     uint8_t assigned_register;   // reg_none when in memory
 };
 reg_candidate *analyse_function(stmt_node *body);
+void prepare_statement(stmt_node *statement);   // each statement, before it is compiled
+void end_analysis();                             // after the body is compiled
 // Priority of a candidate for a register (0: never).
 int candidate_weight(const reg_candidate *c);
 // Set by analyse_function: the body calls a function or a runtime routine.

@@ -88,7 +88,7 @@ void compute_jump_bits(stmt_node *body)
         stmt_node *s;
         bool expanded;
     };
-    std::vector<frame> stack;
+    std::vector<frame, big_allocator<frame>> stack;
     if (body)
         stack.push_back({body, false});
     while (!stack.empty()) {
@@ -434,6 +434,27 @@ void compile_statements(stmt_node *list)
     }
 }
 
+namespace {
+
+// Compiles the function's statement list, each statement prepared by the
+// analysis just before it is compiled, while its trees are in the caches; a
+// block is followed into, as compile_statement would.
+void compile_body(stmt_node *list)
+{
+    for (stmt_node *s = list; s; s = s->next) {
+        if (opt_g)
+            append_line(s->line, s->line_text);
+        if (s->kind == stmt_block) {
+            compile_body(s->body);
+            continue;
+        }
+        prepare_statement(s);
+        compile_statement(s);
+    }
+}
+
+} // namespace
+
 // Compiles one function: the body is analysed, compiled between a branch to
 // the entry code and the exit code, the entry code follows last (the frame
 // size and the saved registers are known only then), and all is flushed.
@@ -464,7 +485,8 @@ void compile_function(symbol_rec *function, stmt_node *body, int32_t line, const
     append_branch(opc_bra, entry);
     append_label(start);
     load_register_variables(candidates);
-    compile_statements(body);
+    compile_body(body);
+    end_analysis();
     if (return_label)
         append_label(return_label);
     int32_t frame = locals_size + stack_temps_max;

@@ -61,11 +61,11 @@ struct use_entry {
     code_item *item;
     int32_t next;
 };
-std::vector<label_info> labels;
+std::vector<label_info, big_allocator<label_info>> labels;
 // Labels whose last reference went in this sweep: one the sweep had passed
 // already is deleted at its end, not a whole sweep later.
-std::vector<int32_t> unreferenced;
-std::vector<use_entry> use_arena;
+std::vector<int32_t, big_allocator<int32_t>> unreferenced;
+std::vector<use_entry, big_allocator<use_entry>> use_arena;
 int32_t label_base;
 
 label_info &info(int32_t label)
@@ -83,6 +83,10 @@ label_info &info(int32_t label)
 }
 
 std::unordered_map<int32_t, std::vector<int32_t *>> table_uses;
+// The jmp items of the list in list order, as the sweep started. The
+// optimiser makes none and only deletes them (the deleted are skipped), and
+// the first pass moves none, so the list serves both passes of a sweep.
+std::vector<code_item *, big_allocator<code_item *>> jumps;
 
 // ---------------------------------------------------------------------------
 // Operands.
@@ -465,11 +469,15 @@ void build_indexes()
     use_arena.clear();
     table_uses.clear();
     unreferenced.clear();
+    jumps.clear();
     for (code_item *p = code_head; p; p = p->next) {
-        if (p->op == opc_label)
+        if (p->op == opc_label) {
             info(label_of(p)).item = p;
-        else
-            note_refs(p, +1);
+            continue;
+        }
+        note_refs(p, +1);
+        if (p->op == opc_jmp)
+            jumps.push_back(p);
     }
     for (switch_table *t = switch_tables; t; t = t->next) {
         table_uses[t->base_label].push_back(&t->base_label);
@@ -512,16 +520,6 @@ void insert_after(code_item *where, code_item *p)
 
 void insert_before(code_item *where, code_item *p) { insert_after(where->prev, p); }
 
-code_item *new_item(opcode op, int32_t length, operand *a1, operand *a2)
-{
-    code_item *p = pool_new<code_item>();
-    p->op = op;
-    p->length = length;
-    p->oper1 = a1;
-    p->oper2 = a2;
-    return p;
-}
-
 } // namespace peep
 
 using namespace peep;
@@ -554,7 +552,7 @@ int32_t label_before(code_item *where)
     if (where->prev && where->prev->op == opc_label)
         return label_of(where->prev);
     auto label = static_cast<int32_t>(next_label());
-    code_item *l = new_item(opc_label, len_none, make_label_operand(label), nullptr);
+    code_item *l = make_item(opc_label, len_none, make_label_operand(label), nullptr);
     insert_before(where, l);
     info(label).item = l;
     return label;
@@ -1347,7 +1345,7 @@ void first_pass_item(code_item *p)
 
 void peep_rts(code_item *p) { delete_unreachable(p); }
 
-void peep_jmp(code_item *p, std::vector<code_item *> &jumps)
+void peep_jmp(code_item *p)
 {
     if (opt_O) {
         for (code_item *other : jumps) {
@@ -1561,10 +1559,6 @@ void peephole()
             first_pass_item(p);
             p = current ? current->next : code_head;
         }
-        std::vector<code_item *> jumps;
-        for (code_item *p = code_head; p; p = p->next)
-            if (p->op == opc_jmp)
-                jumps.push_back(p);
         for (code_item *p = code_head; p;) {
             current = p;
             switch (p->op) {
@@ -1572,7 +1566,7 @@ void peephole()
                 peep_rts(p);
                 break;
             case opc_jmp:
-                peep_jmp(p, jumps);
+                peep_jmp(p);
                 break;
             case opc_bra:
                 peep_bra(p);
@@ -1594,6 +1588,7 @@ void peephole()
     labels.clear();
     use_arena.clear();
     table_uses.clear();
+    jumps.clear();
     current = nullptr;
 }
 
