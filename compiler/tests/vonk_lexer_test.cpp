@@ -466,9 +466,9 @@ TEST(VonkPool, AllocatesAlignedMemoryInBlocks)
     EXPECT_EQ(pool_block_count(pool_global), 0);
     char *a = static_cast<char *>(pool_alloc_global(3));
     char *b = static_cast<char *>(pool_alloc_global(5));
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % alignof(std::max_align_t), 0u);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % alignof(std::max_align_t), 0u);
-    EXPECT_GE(b - a, 3);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % pool_align, 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % pool_align, 0u);
+    EXPECT_EQ(b - a, static_cast<std::ptrdiff_t>(pool_align));   // sizes rounded to the alignment, no further
     EXPECT_EQ(pool_block_count(pool_global), 1);
     char *big = static_cast<char *>(pool_alloc_global(10000));
     big[9999] = 1;
@@ -477,11 +477,34 @@ TEST(VonkPool, AllocatesAlignedMemoryInBlocks)
     pool_alloc(16);
     pool_mode = pool_global;
     EXPECT_EQ(pool_block_count(pool_local), 1);
+    // The code and item pools are parts of the local pool: counted and released with it.
+    pool_mode = pool_code;
+    pool_alloc(16);
+    pool_mode = pool_global;
+    pool_alloc_items(40);
+    EXPECT_EQ(pool_block_count(pool_local), 3);
+    EXPECT_EQ(pool_block_count(pool_global), 2);
     pool_release_local();
     EXPECT_EQ(pool_block_count(pool_local), 0);
     EXPECT_EQ(pool_block_count(pool_global), 2);
     pool_release_global();
     EXPECT_EQ(pool_block_count(pool_global), 0);
+}
+
+// Arrays on big_allocator keep their contents as they grow past the size
+// where storage comes from large pages, and give it back when they shrink.
+TEST(VonkPool, BigArraysGrowAndShrink)
+{
+    std::vector<int32_t, big_allocator<int32_t>> v;
+    for (int32_t i = 0; i < 3'000'000; ++i)
+        v.push_back(i * 7);
+    ASSERT_EQ(v.size(), 3'000'000u);
+    EXPECT_EQ(v[0], 0);
+    EXPECT_EQ(v[1'234'567], 1'234'567 * 7);
+    EXPECT_EQ(v.back(), 2'999'999 * 7);
+    v.resize(10);
+    v.shrink_to_fit();
+    EXPECT_EQ(v[9], 63);
 }
 
 TEST(VonkMessageLevels, LevelOfEachRange)
