@@ -1365,8 +1365,11 @@ expr_node *parse_bitwise(int level)
             report_message(37);
             continue;
         }
+        type_desc *lt = left->type, *rt = right->type;
         type_desc *t = balance(left, right);
         left = fold_new(make_node(kinds[level], left, right, t));
+        if (type_desc *wide = wider_than_balanced(lt, rt, t))
+            left = fold_new(implicit_cast(left, wide, false));
     }
     return left;
 }
@@ -1402,8 +1405,15 @@ expr_node *parse_logical(int level)
 type_desc *conditional_type(expr_node *&a, expr_node *&b)
 {
     type_desc *ta = a->type, *tb = b->type;
-    if (is_arithmetic(ta) && is_arithmetic(tb))
-        return balance(a, b);
+    if (is_arithmetic(ta) && is_arithmetic(tb)) {
+        type_desc *t = balance(a, b);
+        if (type_desc *wide = wider_than_balanced(ta, tb, t)) {
+            a = implicit_cast(a, wide, false);
+            b = implicit_cast(b, wide, false);
+            return wide;
+        }
+        return t;
+    }
     if ((is_structure(ta) && is_structure(tb) && type_compatible(ta, tb)) ||
         (ta->kind == ty_void && tb->kind == ty_void))
         return ta;

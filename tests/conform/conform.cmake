@@ -6,13 +6,17 @@
 set(conform_dir ${CMAKE_SOURCE_DIR}/tests/conform)
 set(conform_programs lexical trigraphs preproc preproc_options decl init arith_conv compound operators functions
   bitfield_ops floating libstring libstdlib libstdio libmisc printf_table strtod_table torture float_torture frames pointers aggregates misc fpu_compare
-  char_division)
+  char_division conversions struct_values calls library_rounds)
 # Options a program needs beyond its option set.
 set(conform_options_trigraphs "-trigraphs")
 set(conform_options_preproc_options "-DVALUE=42 -DFLAG -UMC68000 -D SPACED=7")
 # Programs run under other option sets than QL_CONFORM_SETS.
 set(conform_sets_fpu_compare "target_68040_fpu")
 set(conform_sets_bitfield_ops "default;O;target_68020")
+# Programs that call no library function taking an int also run with a
+# 16-bit int (the library itself is built with a 32-bit one).
+set(conform_sets_conversions "default;O;int16")
+set(conform_sets_struct_values "default;O;int16")
 # The option sets (by name, from e2e_option_sets) every program runs under.
 set(QL_CONFORM_SETS "default;O" CACHE STRING "End-to-end option sets the conformance programs run under")
 # Programs that show a known, open fault: they still run, and CTest reports
