@@ -653,9 +653,13 @@ operand *g_update_field(expr_node *field, expr_node *right, opcode op, bool post
 
 // The destination of an operator assignment: read and written, so without
 // a side effect of its own when it is used more than once.
+// The destination of an assignment operator. A mode with a side effect
+// ((a2)+) is taken only when the value is not wanted and the caller does not
+// ask for legal_noside: a caller that reads the destination and writes it
+// back by two instructions asks, as the step would be made twice.
 operand *assign_destination(expr_node *left, int flags)
 {
-    return g_expr(left, (flags & legal_novalue) ? legal_all : legal_all | legal_noside);
+    return g_expr(left, (flags & legal_novalue) && !(flags & legal_noside) ? legal_all : legal_all | legal_noside);
 }
 
 // Runs op src,dest through a data temporary: load, operate, store back.
@@ -699,11 +703,12 @@ operand *asadd(expr_node *node, int flags, opcode op)
         freeop(src);
         return mk_legal(dest, flags, t);
     }
-    operand *dest = assign_destination(left, flags);
+    bool through_temp = opt_target == target_coldfire && size < 4;
+    operand *dest = assign_destination(left, through_temp ? flags | legal_noside : flags);
     operand *src = g_expr(node->right, opt_target == target_coldfire ? legal_dreg : legal_dreg | legal_immed);
     src = legal_immediate_operand(src, size, true);
     restore_operand(dest);
-    if (opt_target == target_coldfire && size < 4 && dest->mode != mode_dreg)
+    if (through_temp && dest->mode != mode_dreg)
         through_data_temp(op, len_long, src, dest, size);
     else
         append_item(op, size, src, dest);
@@ -718,7 +723,9 @@ operand *assign_logic_op(expr_node *node, int flags, opcode op)
         return g_update_field(left, node->right, op, false, flags);
     type_desc *t = value_type(left);
     int32_t size = value_size(t);
-    operand *dest = assign_destination(left, flags | legal_noside);
+    // One instruction: or.l d0,(a2)+ (only an address register destination
+    // goes through a data register, and it has no side effect).
+    operand *dest = assign_destination(left, flags);
     operand *src = g_expr(node->right, legal_dreg | legal_immed);
     src = legal_immediate_operand(src, size, false);
     restore_operand(dest);

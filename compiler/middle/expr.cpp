@@ -1592,6 +1592,10 @@ expr_node *make_assignment(node_kind kind, expr_node *left, expr_node *right)
                is_floating(right->type)) {
         // i += 1.5 adds in the floating type, as i = i + 1.5 does: the right
         // operand keeps its type (code generation calls a mixed routine).
+    } else if ((kind == nd_add_assign || kind == nd_sub_assign || kind == nd_mul_assign || kind == nd_div_assign) &&
+               is_floating(left->type) && is_floating(right->type) && right->type->kind > left->type->kind) {
+        // f += d works in the wider type, as f = f + d does: the right
+        // operand keeps its type and the result is rounded once.
     } else if (kind == nd_shl_assign || kind == nd_shr_assign) {
         right = explicit_cast(right, left->type);
     } else if ((kind == nd_div_assign || kind == nd_mod_assign) && is_integral(left->type) &&
