@@ -6,11 +6,13 @@
 set(conform_dir ${CMAKE_SOURCE_DIR}/tests/conform)
 set(conform_programs lexical trigraphs preproc preproc_options decl init arith_conv compound operators functions
   bitfield_ops floating libstring libstdlib libstdio libmisc printf_table strtod_table torture float_torture frames pointers aggregates misc fpu_compare
-  char_division conversions struct_values calls library_rounds control float_assign step_assign)
+  char_division conversions struct_values calls library_rounds control float_assign step_assign linkage)
 # Options a program needs beyond its option set.
 set(conform_options_trigraphs "-trigraphs")
 set(conform_options_preproc_options "-DVALUE=42 -DFLAG -UMC68000 -D SPACED=7")
 set(conform_options_float_assign "-Qlongdouble=yes")
+# Files compiled and linked with a program's own.
+set(conform_sources_linkage "${conform_dir}/linkage_b.c ${conform_dir}/linkage_c.c")
 # Programs run under other option sets than QL_CONFORM_SETS.
 set(conform_sets_fpu_compare "target_68040_fpu")
 set(conform_sets_bitfield_ops "default;O;target_68020")
@@ -49,7 +51,7 @@ foreach(set_entry ${e2e_option_sets})
     file(WRITE ${expected} "${prog}: ok\n")
     add_test(NAME conform.${set_name}.${prog}
       COMMAND ${CMAKE_COMMAND} -DZARN=$<TARGET_FILE:zarn> -DQLRUN=$<TARGET_FILE:qlrun>
-        -DSRC=${conform_dir}/${prog}.c -DEXPECTED=${expected} -DSTATUS=0
+        -DSRC=${conform_dir}/${prog}.c "-DEXTRA_SRC=${conform_sources_${prog}}" -DEXPECTED=${expected} -DSTATUS=0
         "-DOPTIONS=${set_options} ${conform_options_${prog}}" "-DQLRUN_OPTIONS=${qlrun_options}"
         -DLIMIT=${QL_E2E_LIMIT} -DINCLUDE=${conform_dir}
         -DWORK=${CMAKE_CURRENT_BINARY_DIR}/work/conform/${set_name}/${prog}
