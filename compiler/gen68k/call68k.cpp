@@ -891,6 +891,11 @@ static bool unsigned_word_divisor(const expr_node *r)
 
 bool word_division_unsigned(const expr_node *n)
 {
+    // With a 16-bit int an unsigned int divisor (the right operand has the
+    // division's type) makes C divide unsigned whatever the destination.
+    const type_desc *rt = n->right->type;
+    if (type_int->size == 2 && rt && is_integral(rt) && is_unsigned(rt) && rt->size == 2)
+        return true;
     return is_unsigned(n->left->type) && unsigned_word_divisor(n->right);
 }
 

@@ -810,7 +810,14 @@ operand *word_assign_op(expr_node *node, int flags, bool divide, bool remainder)
     operand *d = alloc_temp_dreg();
     restore_operand(dest);
     append_item(opc_move, size, dest, d);
-    extend_value(d, t, divide ? (uns ? type_ulong : type_long) : (uns ? type_ushort : type_short));
+    if (divide && !uns && word_division_unsigned(node)) {
+        // A signed destination divided by a 16-bit unsigned int: C divides
+        // its value converted to unsigned int, zero-extended for divu.
+        extend_value(d, t, type_short);
+        extend_value(d, type_ushort, type_ulong);
+    } else {
+        extend_value(d, t, divide ? (uns ? type_ulong : type_long) : (uns ? type_ushort : type_short));
+    }
     restore_operand(src);
     if (divide) {
         append_item(word_division_unsigned(node) ? opc_divu : opc_divs, len_none, src, d);

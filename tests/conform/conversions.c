@@ -240,6 +240,39 @@ static void division_signs(void)
     }
 }
 
+/* a signed narrow destination divided by an unsigned int: C divides its
+   value converted to unsigned int, also when the destination's address has
+   a side effect (*p++ /= u) */
+static void narrow_by_unsigned(void)
+{
+    static const int dividends[] = { -100, -1, -128, 100, 127, -7 };
+    static const unsigned divisors[] = { 3, 7, 250, 1, 2 };
+    int i, j, ok = 1;
+    for (i = 0; i < 6; i++)
+        for (j = 0; j < 5; j++) {
+            volatile int x = dividends[i];
+            volatile unsigned u = divisors[j];
+            signed char c[2], *p;
+            short s[2], *q;
+            c[0] = (signed char)x; c[1] = 5; p = c;
+            *p++ /= u;
+            ok &= p == c + 1 && c[0] == (signed char)((unsigned)x / u) && c[1] == 5;
+            c[0] = (signed char)x; p = c;
+            *p++ %= u;
+            ok &= p == c + 1 && c[0] == (signed char)((unsigned)x % u);
+            c[0] = (signed char)x;
+            c[0] /= u;
+            ok &= c[0] == (signed char)((unsigned)x / u);
+            s[0] = (short)(x * 200); s[1] = 5; q = s;
+            *q++ /= u;
+            ok &= q == s + 1 && s[0] == (short)((unsigned)(short)(x * 200) / u) && s[1] == 5;
+            s[0] = (short)(x * 200); q = s;
+            *q++ %= u;
+            ok &= q == s + 1 && s[0] == (short)((unsigned)(short)(x * 200) % u);
+        }
+    CHECK(ok);
+}
+
 static int classify_schar(signed char c)
 {
     switch (c) {
@@ -318,6 +351,7 @@ int main(void)
     narrow_with_long_constant();
     shifts_at_edges();
     division_signs();
+    narrow_by_unsigned();
     switch_widths();
     return conform_done("conversions");
 }
