@@ -1172,6 +1172,15 @@ expr_node *make_additive(node_kind kind, expr_node *left, expr_node *right)
         pointed_size(left->type);
         int32_t size = pointed_size(right->type);
         expr_node *diff = fold_new(make_node(nd_sub, left, right, ot));
+        // The difference is an exact multiple of the size, so a power of
+        // two divides it by an arithmetic shift.
+        if (size > 1 && (size & (size - 1)) == 0) {
+            int k = 0;
+            while ((int32_t{1} << k) != size)
+                ++k;
+            expr_node *wide = explicit_cast(diff, type_long);
+            return fold_new(make_node(nd_shr, wide, make_int_const(k, type_int), type_long));
+        }
         expr_node *q = fold_new(make_node(nd_div, diff, make_int_const(size, ot), type_long));
         return explicit_cast(q, type_long);
     }

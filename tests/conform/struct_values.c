@@ -196,6 +196,41 @@ static void arrays_of_structures(void)
     CHECK(poly2.p[3].x == 9 && poly2.p[3].y == -3 && poly2.n == 4 && poly.p[3].x == 0);
 }
 
+/* element counts between pointers into arrays of every power-of-two
+   element size and one that is not, both ways and across more than 32767
+   elements */
+struct e1 { char c; };
+struct e8 { long a, b; };
+struct e16 { long a[4]; };
+struct e32 { char c[32]; };
+struct e12 { short s[6]; };
+static long spread[40000];
+#define DIFFS(T, N)                                                             \
+    do {                                                                        \
+        static T arr[N];                                                        \
+        T *volatile lo = arr + 1, *volatile hi = arr + N - 2;                   \
+        CHECK(hi - lo == N - 3 && lo - hi == -(N - 3) && hi - hi == 0);         \
+        CHECK(&arr[N - 1] - arr == N - 1 && arr - &arr[N - 1] == 1 - N);        \
+    } while (0)
+
+static void pointer_differences(void)
+{
+    long *volatile a = spread, *volatile b = spread + 39999;
+    long i;
+    int ok = 1;
+    DIFFS(struct e1, 301);
+    DIFFS(short, 33);
+    DIFFS(long, 7);
+    DIFFS(struct e8, 5);
+    DIFFS(struct e16, 9);
+    DIFFS(struct e32, 3);
+    DIFFS(struct e12, 11);
+    CHECK(b - a == 39999L && a - b == -39999L && (b - a) / 2 == 19999L);
+    for (i = 0; i < 40000; i += 997)
+        ok &= (spread + i) - a == i && a - (spread + i) == -i;
+    CHECK(ok && sizeof(struct e8) == 8 && sizeof(struct e16) == 16 && sizeof(struct e32) == 32);
+}
+
 int main(void)
 {
     nested_by_value();
@@ -204,5 +239,6 @@ int main(void)
     unions_inside();
     assignment_and_conditional();
     arrays_of_structures();
+    pointer_differences();
     return conform_done("struct_values");
 }
