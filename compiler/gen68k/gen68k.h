@@ -369,4 +369,21 @@ void end_output_line();
 // Hands the output collected so far to the output stream.
 void flush_output_text();
 
+// Writes a constant expression that is subtracted from another, term by
+// term (put_sign, then put_term): the output has no parentheses, so
+// x - (y + c) must come out as x-y-c and x - (y - c) as x-y+c.
+template <class Sign, class Term>
+void put_subtracted_terms(const expr_node *n, Sign put_sign, Term put_term, bool negated = true)
+{
+    while (n->kind == nd_cast)
+        n = n->left;
+    if (n->kind == nd_add || n->kind == nd_sub) {
+        put_subtracted_terms(n->left, put_sign, put_term, negated);
+        put_subtracted_terms(n->right, put_sign, put_term, n->kind == nd_add ? negated : !negated);
+        return;
+    }
+    put_sign(negated ? '-' : '+');
+    put_term(n);
+}
+
 } // namespace vonk

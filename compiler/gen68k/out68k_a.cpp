@@ -205,33 +205,6 @@ long short_align() { return aligns.short_align; }
 long long_align() { return aligns.long_align; }
 long pointer_align() { return aligns.pointer_align; }
 
-void putconst(const expr_node *n);
-
-// A term subtracted in a constant expression: written without parentheses,
-// x - (y + c) must come out as x-y-c, so the signs within a sum or
-// difference there are turned over.
-void put_subtracted(const expr_node *n)
-{
-    while (n->kind == nd_cast)
-        n = n->left;
-    if (n->kind == nd_add || n->kind == nd_sub) {
-        put_subtracted(n->left);
-        if (n->kind == nd_add) {
-            put_subtracted(n->right);
-        } else {
-            put('+');
-            putconst(n->right);
-        }
-        return;
-    }
-    if (n->kind == nd_int_const && n->ival < 0) {
-        put('+');
-        put_decimal(-static_cast<long>(n->ival));
-        return;
-    }
-    put('-');
-    putconst(n);
-}
 
 // A constant expression, written left to right without parentheses.
 void putconst(const expr_node *n)
@@ -263,7 +236,7 @@ void putconst(const expr_node *n)
         return;
     case nd_sub:
         putconst(n->left);
-        put_subtracted(n->right);
+        put_subtracted_terms(n->right, [](char sign) { put(sign); }, [](const expr_node *t) { putconst(t); });
         return;
     case nd_neg:
         put('-');

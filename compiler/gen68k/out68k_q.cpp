@@ -121,33 +121,6 @@ long short_align() { return type_align(type_short); }
 long long_align() { return type_align(type_long); }
 long pointer_align() { return type_align(type_void_ptr); }
 
-void putconst(const expr_node *n);
-
-// A term subtracted in a constant expression: written without parentheses,
-// x - (y + c) must come out as x-y-c, so the signs within a sum or
-// difference there are turned over.
-void put_subtracted(const expr_node *n)
-{
-    while (n->kind == nd_cast)
-        n = n->left;
-    if (n->kind == nd_add || n->kind == nd_sub) {
-        put_subtracted(n->left);
-        if (n->kind == nd_add) {
-            put_subtracted(n->right);
-        } else {
-            put_text('+');
-            putconst(n->right);
-        }
-        return;
-    }
-    if (n->kind == nd_int_const && n->ival < 0) {
-        put_text('+');
-        put_decimal_text(-static_cast<long>(n->ival));
-        return;
-    }
-    put_text('-');
-    putconst(n);
-}
 
 void putconst(const expr_node *n)
 {
@@ -178,7 +151,7 @@ void putconst(const expr_node *n)
         return;
     case nd_sub:
         putconst(n->left);
-        put_subtracted(n->right);
+        put_subtracted_terms(n->right, [](char sign) { put_text(sign); }, [](const expr_node *t) { putconst(t); });
         return;
     case nd_neg:
         put_text('-');

@@ -26,19 +26,11 @@
 	bne	2b
 	move.l	(a3),a0
 	jsr	(a0)			; widened: the left operand
-	cmp.w	#8,14(a3)
-	beq	3f
-	movem.l	d0-d2,-(a7)
-	bra	4f
-3:	movem.l	d0-d1,-(a7)
-4:	move.l	4(a3),a0
+	bsr	push
+	move.l	4(a3),a0
 	jsr	(a0)			; the operation
-	cmp.w	#8,14(a3)
-	beq	5f
-	movem.l	d0-d2,-(a7)
-	bra	6f
-5:	movem.l	d0-d1,-(a7)
-6:	move.l	8(a3),a0
+	bsr	push
+	move.l	8(a3),a0
 	jsr	(a0)			; rounded to the variable's type
 	move.l	d0,(a2)
 	cmp.w	#4,12(a3)
@@ -51,3 +43,13 @@
 	addq.l	#4,a7
 	add.l	d2,a7
 	jmp	(a1)
+
+; Pushes the value in D0:D1 (a double) or D0:D1:D2 (a long double), as wide
+; as the right operand, below the return address.
+push:	move.l	(a7)+,a0
+	cmp.w	#8,14(a3)
+	beq	1f
+	movem.l	d0-d2,-(a7)
+	jmp	(a0)
+1:	movem.l	d0-d1,-(a7)
+	jmp	(a0)
