@@ -1116,14 +1116,20 @@ void test_value(expr_node *node)
     if (is_float_kind(t->kind)) {
         // Zero whatever the sign: the first word is doubled so that the sign
         // bit drops out, then the other words are or-ed in.
+        // With no data temporary left (-regtemp=d0,d1) a value in
+        // temporaries is worked on in place: only the test is wanted.
         int words = value_size(t) / 4;
-        operand *d = alloc_temp_dreg();
+        bool in_place = (ap->mode == mode_dreg_pair || ap->mode == mode_dreg_triple) &&
+                        (reg_attr[ap->reg] & ra_temp) && !next_dreg_free();
+        operand *d = in_place ? word_part(ap, 0) : alloc_temp_dreg();
         restore_operand(ap);
-        append_item(opc_move, len_long, word_part(ap, 0), d);
+        if (!in_place)
+            append_item(opc_move, len_long, word_part(ap, 0), d);
         append_item(opc_add, len_long, d, d);
         for (int w = 1; w < words; ++w)
             append_item(opc_or, len_long, word_part(ap, w), d);
-        freeop(d);
+        if (!in_place)
+            freeop(d);
     } else {
         append_item(opc_tst, value_size(t), ap, nullptr);
     }
