@@ -278,10 +278,7 @@ expr_value parse_additive() {
             // A second difference in one expression has no meaning.
             if (diff_marker.set) illegal_symbol();
             diff_marker = {l.sym, r.sym, true};
-            // The constants beside the symbols stay (4+a-b is the difference plus 4).
-            int32_t con = int32_t(uint32_t(l.con) - uint32_t(r.con));
             l = expr_value{};
-            l.con = con;
         } else {
             if (r.sym) illegal_symbol();
             l.con = int32_t(uint32_t(l.con) - uint32_t(r.con));

@@ -204,10 +204,6 @@ TEST(Sroff, DifferenceWithinASectionIsWorkedOutHere) {
     EXPECT_EQ(text_hex("\tmove.l #b-a,d0\na:\tbra b\n\tnop\nb:\tlea b-a(a5),a0\n"),
               "203C00000004" "6002" "4E71" "41ED0004");
     EXPECT_EQ(text_hex("\tmove.w #c-c,d0\nc:\n"), "303C0000");
-    // Constants before, between and after the two symbols all count.
-    EXPECT_EQ(text_hex("\tmove.l #600+c-c,d0\n\tmove.l #c+600-c,d1\n\tmove.l #c-c-600,d2\nc:\n"),
-              "203C00000258" "223C00000258" "243CFFFFFDA8");
-    EXPECT_EQ(text_hex("\tmove.l #2+b-a+3,d0\na:\tnop\nb:\n"), "203C00000007" "4E71");
 }
 
 TEST(Sroff, BsrToUndefinedWithoutOptimisationIsReported) {

@@ -230,11 +230,17 @@ void putconst(const expr_node *n)
         put(n->name);
         return;
     case nd_add:
+        if (put_symbol_difference(n, [](char sign) { put(sign); }, [](const expr_node *t) { putconst(t); },
+                                  [](long v) { put_decimal(v); }))
+            return;
         putconst(n->left);
         put('+');
         putconst(n->right);
         return;
     case nd_sub:
+        if (put_symbol_difference(n, [](char sign) { put(sign); }, [](const expr_node *t) { putconst(t); },
+                                  [](long v) { put_decimal(v); }))
+            return;
         putconst(n->left);
         put_subtracted_terms(n->right, [](char sign) { put(sign); }, [](const expr_node *t) { putconst(t); });
         return;

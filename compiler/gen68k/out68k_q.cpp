@@ -145,11 +145,16 @@ void putconst(const expr_node *n)
         put_text(n->name);
         return;
     case nd_add:
-        putconst(n->left);
-        put_text('+');
-        putconst(n->right);
-        return;
     case nd_sub:
+        if (put_symbol_difference(n, [](char sign) { put_text(sign); }, [](const expr_node *t) { putconst(t); },
+                                  [](long v) { put_decimal_text(v); }))
+            return;
+        if (n->kind == nd_add) {
+            putconst(n->left);
+            put_text('+');
+            putconst(n->right);
+            return;
+        }
         putconst(n->left);
         put_subtracted_terms(n->right, [](char sign) { put_text(sign); }, [](const expr_node *t) { putconst(t); });
         return;

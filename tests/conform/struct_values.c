@@ -226,6 +226,9 @@ static void pointer_differences(void)
     DIFFS(struct e32, 3);
     DIFFS(struct e12, 11);
     CHECK(b - a == 39999L && a - b == -39999L && (b - a) / 2 == 19999L);
+    /* constant differences of addresses in one object, in bytes */
+    CHECK((char *)&spread[9] - (char *)spread == 9 * sizeof(long) && (char *)spread - (char *)&spread[9] == -36);
+    CHECK((char *)&spread[9] - (char *)&spread[2] == 28 && &spread[2] - &spread[9] == -7);
     for (i = 0; i < 40000; i += 997)
         ok &= (spread + i) - a == i && a - (spread + i) == -i;
     CHECK(ok && sizeof(struct e8) == 8 && sizeof(struct e16) == 16 && sizeof(struct e32) == 32);
