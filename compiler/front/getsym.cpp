@@ -613,7 +613,10 @@ void read_string(token_code code)
     if (!opt_trad)
         for (;;) {
             skip_white_space();
-            if (ch() != '"')
+            // A wide literal continues with wide ones (L"a" L"b").
+            if (code == tk_wstring && ch() == 'L' && peek(1) == '"')
+                ++pos;
+            else if (ch() != '"')
                 break;
             read_string_literal();
         }

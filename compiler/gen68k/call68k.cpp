@@ -891,6 +891,11 @@ static bool unsigned_word_divisor(const expr_node *r)
 
 bool word_division_unsigned(const expr_node *n)
 {
+    // With a 16-bit int an unsigned int divisor (the right operand has the
+    // division's type) makes C divide unsigned whatever the destination.
+    const type_desc *rt = n->right->type;
+    if (type_int->size == 2 && rt && is_integral(rt) && is_unsigned(rt) && rt->size == 2)
+        return true;
     return is_unsigned(n->left->type) && unsigned_word_divisor(n->right);
 }
 
@@ -939,6 +944,23 @@ bool shift_add_form(int32_t c, int *k, int *i, bool *subtract)
         }
     }
     return false;
+}
+
+// x op= y for a floating x and a wider floating y (f += d): a routine that
+// works in y's type and rounds once to x's. Returns false for other
+// assignments.
+static bool narrowing_float_assign(expr_node *n)
+{
+    const type_desc *rt = n->right->type;
+    if (!rt || !is_floating(rt) || rt->kind <= n->type->kind)
+        return false;
+    int op = n->kind == nd_add_assign ? 0 : n->kind == nd_sub_assign ? 1 : n->kind == nd_mul_assign ? 2 : 3;
+    static const char *const sf_df[] = {".Yassfadddf", ".Yassfsubdf", ".Yassfmuldf", ".Yassfdivdf"};
+    static const char *const sf_lf[] = {".Yassfaddlf", ".Yassfsublf", ".Yassfmullf", ".Yassfdivlf"};
+    static const char *const df_lf[] = {".Yasdfaddlf", ".Yasdfsublf", ".Yasdfmullf", ".Yasdfdivlf"};
+    const char *const *names = n->type->kind == ty_double ? df_lf : rt->kind == ty_double ? sf_df : sf_lf;
+    make_support_call_binary_addr(n, names[op]);
+    return true;
 }
 
 // Turns operations that the target lacks into runtime routine calls, and
@@ -993,14 +1015,14 @@ expr_node *support_rewrite(expr_node *n)
                                                   : by_float_kind(n->right->type, ".Yassubsf", ".Yassubdf", ".Yassublf"));
             return n;
         }
-        if (floating(n) && !fpu)
+        if (floating(n) && !fpu && !narrowing_float_assign(n))
             make_support_call_binary_addr(n, n->kind == nd_add_assign
                                                  ? by_float_kind(t, ".Yassfadd", ".Yasdfadd", ".Yaslfadd")
                                                  : by_float_kind(t, ".Yassfsub", ".Yasdfsub", ".Yaslfsub"));
         return n;
     case nd_mul_assign:
         if (floating(n)) {
-            if (!fpu)
+            if (!fpu && !narrowing_float_assign(n))
                 make_support_call_binary_addr(n, by_float_kind(t, ".Yassfmul", ".Yasdfmul", ".Yaslfmul"));
         } else if (long_destination(n) && target_lacks_long_muldiv()) {
             bool u = is_unsigned(t);
@@ -1018,7 +1040,7 @@ expr_node *support_rewrite(expr_node *n)
         if (!floating(n) && widen_narrow_division(n))
             return n;
         if (floating(n)) {
-            if (!fpu)
+            if (!fpu && !narrowing_float_assign(n))
                 make_support_call_binary_addr(n, by_float_kind(t, ".Yassfdiv", ".Yasdfdiv", ".Yaslfdiv"));
         } else if (long_destination(n) && target_lacks_long_muldiv()) {
             bool u = is_unsigned(n->right->type);

@@ -660,9 +660,13 @@ operand *g_update_field(expr_node *field, expr_node *right, opcode op, bool post
 
 // The destination of an operator assignment: read and written, so without
 // a side effect of its own when it is used more than once.
+// The destination of an assignment operator. A mode with a side effect
+// ((a2)+) is taken only when the value is not wanted and the caller does not
+// ask for legal_noside: a caller that reads the destination and writes it
+// back by two instructions asks, as the step would be made twice.
 operand *assign_destination(expr_node *left, int flags)
 {
-    return g_expr(left, (flags & legal_novalue) ? legal_all : legal_all | legal_noside);
+    return g_expr(left, (flags & legal_novalue) && !(flags & legal_noside) ? legal_all : legal_all | legal_noside);
 }
 
 // Runs op src,dest through a data temporary: load, operate, store back.
@@ -706,11 +710,12 @@ operand *asadd(expr_node *node, int flags, opcode op)
         freeop(src);
         return mk_legal(dest, flags, t);
     }
-    operand *dest = assign_destination(left, flags);
+    bool through_temp = opt_target == target_coldfire && size < 4;
+    operand *dest = assign_destination(left, through_temp ? flags | legal_noside : flags);
     operand *src = g_expr(node->right, opt_target == target_coldfire ? legal_dreg : legal_dreg | legal_immed);
     src = legal_immediate_operand(src, size, true);
     restore_operand(dest);
-    if (opt_target == target_coldfire && size < 4 && dest->mode != mode_dreg)
+    if (through_temp && dest->mode != mode_dreg)
         through_data_temp(op, len_long, src, dest, size);
     else
         append_item(op, size, src, dest);
@@ -725,7 +730,9 @@ operand *assign_logic_op(expr_node *node, int flags, opcode op)
         return g_update_field(left, node->right, op, false, flags);
     type_desc *t = value_type(left);
     int32_t size = value_size(t);
-    operand *dest = assign_destination(left, flags | legal_noside);
+    // One instruction: or.l d0,(a2)+ (only an address register destination
+    // goes through a data register, and it has no side effect).
+    operand *dest = assign_destination(left, flags);
     operand *src = g_expr(node->right, legal_dreg | legal_immed);
     src = legal_immediate_operand(src, size, false);
     restore_operand(dest);
@@ -810,7 +817,14 @@ operand *word_assign_op(expr_node *node, int flags, bool divide, bool remainder)
     operand *d = alloc_temp_dreg();
     restore_operand(dest);
     append_item(opc_move, size, dest, d);
-    extend_value(d, t, divide ? (uns ? type_ulong : type_long) : (uns ? type_ushort : type_short));
+    if (divide && !uns && word_division_unsigned(node)) {
+        // A signed destination divided by a 16-bit unsigned int: C divides
+        // its value converted to unsigned int, zero-extended for divu.
+        extend_value(d, t, type_short);
+        extend_value(d, type_ushort, type_ulong);
+    } else {
+        extend_value(d, t, divide ? (uns ? type_ulong : type_long) : (uns ? type_ushort : type_short));
+    }
     restore_operand(src);
     if (divide) {
         append_item(word_division_unsigned(node) ? opc_divu : opc_divs, len_none, src, d);
@@ -1109,14 +1123,20 @@ void test_value(expr_node *node)
     if (is_float_kind(t->kind)) {
         // Zero whatever the sign: the first word is doubled so that the sign
         // bit drops out, then the other words are or-ed in.
+        // With no data temporary left (-regtemp=d0,d1) a value in
+        // temporaries is worked on in place: only the test is wanted.
         int words = value_size(t) / 4;
-        operand *d = alloc_temp_dreg();
+        bool in_place = (ap->mode == mode_dreg_pair || ap->mode == mode_dreg_triple) &&
+                        (reg_attr[ap->reg] & ra_temp) && !next_dreg_free();
+        operand *d = in_place ? word_part(ap, 0) : alloc_temp_dreg();
         restore_operand(ap);
-        append_item(opc_move, len_long, word_part(ap, 0), d);
+        if (!in_place)
+            append_item(opc_move, len_long, word_part(ap, 0), d);
         append_item(opc_add, len_long, d, d);
         for (int w = 1; w < words; ++w)
             append_item(opc_or, len_long, word_part(ap, w), d);
-        freeop(d);
+        if (!in_place)
+            freeop(d);
     } else {
         append_item(opc_tst, value_size(t), ap, nullptr);
     }

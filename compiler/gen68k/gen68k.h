@@ -372,4 +372,78 @@ void end_output_line();
 // Hands the output collected so far to the output stream.
 void flush_output_text();
 
+// Writes a constant expression that is subtracted from another, term by
+// term (put_sign, then put_term): the output has no parentheses, so
+// x - (y + c) must come out as x-y-c and x - (y - c) as x-y+c.
+template <class Sign, class Term>
+void put_subtracted_terms(const expr_node *n, Sign put_sign, Term put_term, bool negated = true)
+{
+    while (n->kind == nd_cast)
+        n = n->left;
+    if (n->kind == nd_add || n->kind == nd_sub) {
+        put_subtracted_terms(n->left, put_sign, put_term, negated);
+        put_subtracted_terms(n->right, put_sign, put_term, n->kind == nd_add ? negated : !negated);
+        return;
+    }
+    put_sign(negated ? '-' : '+');
+    put_term(n);
+}
+
+// An address constant holding a difference of symbols (&a[9] - &a[2]
+// after the addresses have become labels), written as its symbol terms
+// first and their constants summed after them: the assembler keeps only
+// the constants that follow a symbol difference (32+a-a would be 0).
+// Returns false, writing nothing, for an expression with fewer than two
+// symbol terms or more than the few it gathers.
+template <class Sign, class Term, class Number>
+bool put_symbol_difference(const expr_node *n, Sign put_sign, Term put_term, Number put_number)
+{
+    struct term {
+        bool negated;
+        const expr_node *leaf;
+    };
+    constexpr int max_terms = 8;
+    term terms[max_terms];
+    int count = 0;
+    uint32_t constant = 0;
+    bool ok = true;
+    auto gather = [&](auto &self, const expr_node *e, bool negated) -> void {
+        while (e->kind == nd_cast)
+            e = e->left;
+        switch (e->kind) {
+        case nd_add:
+        case nd_sub:
+            self(self, e->left, negated);
+            self(self, e->right, e->kind == nd_add ? negated : !negated);
+            return;
+        case nd_neg:
+            self(self, e->left, !negated);
+            return;
+        case nd_int_const:
+            constant += negated ? 0u - static_cast<uint32_t>(e->ival) : static_cast<uint32_t>(e->ival);
+            return;
+        default:
+            if (count == max_terms)
+                ok = false;
+            else
+                terms[count++] = {negated, e};
+            return;
+        }
+    };
+    gather(gather, n, false);
+    if (!ok || count < 2)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 || terms[i].negated)
+            put_sign(terms[i].negated ? '-' : '+');
+        put_term(terms[i].leaf);
+    }
+    if (constant != 0) {
+        int32_t c = static_cast<int32_t>(constant);
+        put_sign(c < 0 ? '-' : '+');
+        put_number(c < 0 ? -static_cast<long>(c) : static_cast<long>(c));
+    }
+    return true;
+}
+
 } // namespace vonk

@@ -205,6 +205,7 @@ long short_align() { return aligns.short_align; }
 long long_align() { return aligns.long_align; }
 long pointer_align() { return aligns.pointer_align; }
 
+
 // A constant expression, written left to right without parentheses.
 void putconst(const expr_node *n)
 {
@@ -229,14 +230,19 @@ void putconst(const expr_node *n)
         put(n->name);
         return;
     case nd_add:
+        if (put_symbol_difference(n, [](char sign) { put(sign); }, [](const expr_node *t) { putconst(t); },
+                                  [](long v) { put_decimal(v); }))
+            return;
         putconst(n->left);
         put('+');
         putconst(n->right);
         return;
     case nd_sub:
+        if (put_symbol_difference(n, [](char sign) { put(sign); }, [](const expr_node *t) { putconst(t); },
+                                  [](long v) { put_decimal(v); }))
+            return;
         putconst(n->left);
-        put('-');
-        putconst(n->right);
+        put_subtracted_terms(n->right, [](char sign) { put(sign); }, [](const expr_node *t) { putconst(t); });
         return;
     case nd_neg:
         put('-');

@@ -121,6 +121,7 @@ long short_align() { return type_align(type_short); }
 long long_align() { return type_align(type_long); }
 long pointer_align() { return type_align(type_void_ptr); }
 
+
 void putconst(const expr_node *n)
 {
     if (!n)
@@ -145,9 +146,17 @@ void putconst(const expr_node *n)
         return;
     case nd_add:
     case nd_sub:
+        if (put_symbol_difference(n, [](char sign) { put_text(sign); }, [](const expr_node *t) { putconst(t); },
+                                  [](long v) { put_decimal_text(v); }))
+            return;
+        if (n->kind == nd_add) {
+            putconst(n->left);
+            put_text('+');
+            putconst(n->right);
+            return;
+        }
         putconst(n->left);
-        put_text(n->kind == nd_add ? '+' : '-');
-        putconst(n->right);
+        put_subtracted_terms(n->right, [](char sign) { put_text(sign); }, [](const expr_node *t) { putconst(t); });
         return;
     case nd_neg:
         put_text('-');

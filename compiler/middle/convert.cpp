@@ -53,6 +53,35 @@ expr_node *promote_field(expr_node *n)
 
 } // namespace
 
+// The type the usual arithmetic conversions give two promoted integer types.
+static type_desc *promoted_result(const type_desc *lt, const type_desc *rt)
+{
+    int a = lt->kind, b = rt->kind;
+    int uint_kind = type_uint->kind;
+    if (a == ty_ulong || b == ty_ulong)
+        return type_ulong;
+    if ((a == ty_long && b == uint_kind) || (b == ty_long && a == uint_kind))
+        return type_uint->size < type_long->size ? type_long : type_ulong;
+    if (a == ty_long || b == ty_long)
+        return type_long;
+    if (a == uint_kind || b == uint_kind)
+        return type_uint;
+    return type_int;
+}
+
+// balance keeps an operand narrow when the constant beside it fits its
+// type, so with a 16-bit int the value of a bitwise operator or of ?: can
+// come out narrower than C's type for it (c & 7L and x ? c : 0L are long,
+// and are passed and measured as long). Given the operands' types before
+// balancing and the balanced type: C's type when it is the wider, else null.
+type_desc *wider_than_balanced(type_desc *lt, type_desc *rt, type_desc *balanced)
+{
+    if (!is_integral(lt) || !is_integral(rt) || !is_integral(balanced))
+        return nullptr;
+    type_desc *c = promoted_result(promote_arg_type(lt), promote_arg_type(rt));
+    return c->size > promote_arg_type(balanced)->size ? c : nullptr;
+}
+
 // The conversion of the operands of a binary operator. The usual arithmetic
 // conversions are well defined for every value, so a constant that changes
 // value on the way (u & ~1) draws no range warning, unlike an assignment.
@@ -81,18 +110,7 @@ type_desc *usual_conversions(expr_node *&left, expr_node *&right)
     } else {
         left = promote(left);
         right = promote(right);
-        int a = left->type->kind, b = right->type->kind;
-        int uint_kind = type_uint->kind;
-        if (a == ty_ulong || b == ty_ulong)
-            result = type_ulong;
-        else if ((a == ty_long && b == uint_kind) || (b == ty_long && a == uint_kind))
-            result = type_uint->size < type_long->size ? type_long : type_ulong;
-        else if (a == ty_long || b == ty_long)
-            result = type_long;
-        else if (a == uint_kind || b == uint_kind)
-            result = type_uint;
-        else
-            result = type_int;
+        result = promoted_result(left->type, right->type);
     }
     left = operand_cast(left, result);
     right = operand_cast(right, result);

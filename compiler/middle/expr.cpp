@@ -1172,6 +1172,15 @@ expr_node *make_additive(node_kind kind, expr_node *left, expr_node *right)
         pointed_size(left->type);
         int32_t size = pointed_size(right->type);
         expr_node *diff = fold_new(make_node(nd_sub, left, right, ot));
+        // The difference is an exact multiple of the size, so a power of
+        // two divides it by an arithmetic shift.
+        if (size > 1 && (size & (size - 1)) == 0) {
+            int k = 0;
+            while ((int32_t{1} << k) != size)
+                ++k;
+            expr_node *wide = explicit_cast(diff, type_long);
+            return fold_new(make_node(nd_shr, wide, make_int_const(k, type_int), type_long));
+        }
         expr_node *q = fold_new(make_node(nd_div, diff, make_int_const(size, ot), type_long));
         return explicit_cast(q, type_long);
     }
@@ -1365,8 +1374,11 @@ expr_node *parse_bitwise(int level)
             report_message(37);
             continue;
         }
+        type_desc *lt = left->type, *rt = right->type;
         type_desc *t = balance(left, right);
         left = fold_new(make_node(kinds[level], left, right, t));
+        if (type_desc *wide = wider_than_balanced(lt, rt, t))
+            left = fold_new(implicit_cast(left, wide, false));
     }
     return left;
 }
@@ -1402,8 +1414,15 @@ expr_node *parse_logical(int level)
 type_desc *conditional_type(expr_node *&a, expr_node *&b)
 {
     type_desc *ta = a->type, *tb = b->type;
-    if (is_arithmetic(ta) && is_arithmetic(tb))
-        return balance(a, b);
+    if (is_arithmetic(ta) && is_arithmetic(tb)) {
+        type_desc *t = balance(a, b);
+        if (type_desc *wide = wider_than_balanced(ta, tb, t)) {
+            a = implicit_cast(a, wide, false);
+            b = implicit_cast(b, wide, false);
+            return wide;
+        }
+        return t;
+    }
     if ((is_structure(ta) && is_structure(tb) && type_compatible(ta, tb)) ||
         (ta->kind == ty_void && tb->kind == ty_void))
         return ta;
@@ -1582,6 +1601,10 @@ expr_node *make_assignment(node_kind kind, expr_node *left, expr_node *right)
                is_floating(right->type)) {
         // i += 1.5 adds in the floating type, as i = i + 1.5 does: the right
         // operand keeps its type (code generation calls a mixed routine).
+    } else if ((kind == nd_add_assign || kind == nd_sub_assign || kind == nd_mul_assign || kind == nd_div_assign) &&
+               is_floating(left->type) && is_floating(right->type) && right->type->kind > left->type->kind) {
+        // f += d works in the wider type, as f = f + d does: the right
+        // operand keeps its type and the result is rounded once.
     } else if (kind == nd_shl_assign || kind == nd_shr_assign) {
         right = explicit_cast(right, left->type);
     } else if ((kind == nd_div_assign || kind == nd_mod_assign) && is_integral(left->type) &&

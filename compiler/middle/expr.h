@@ -163,6 +163,7 @@ expr_node *intern_string(const char *text, int32_t length);
 // --- Conversions ----------------------------------------------------------
 type_desc *usual_conversions(expr_node *&left, expr_node *&right);
 type_desc *balance(expr_node *&left, expr_node *&right);
+type_desc *wider_than_balanced(type_desc *lt, type_desc *rt, type_desc *balanced);
 expr_node *promote(expr_node *n);
 expr_node *implicit_cast(expr_node *n, type_desc *type, bool range_check = true);
 expr_node *explicit_cast(expr_node *n, type_desc *type);

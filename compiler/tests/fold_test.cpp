@@ -156,7 +156,7 @@ const tree_case parsed_cases[] = {
     {"bit_field", "s.hi", "(field:8@8 (add s 6))"},
     {"address_of_element", "&arr[3]", "(add 12 arr)"},
     {"pointer_plus_int", "p + 2", "(add (deref:pointer p) 8)"},
-    {"pointer_difference", "p - p", "(div (sub (deref:pointer p) (deref:pointer p)) 4)"},
+    {"pointer_difference", "p - p", "(shr (sub (deref:pointer p) (deref:pointer p)) 2)"},
     {"sizeof_is_constant", "sizeof arr + sizeof(struct s) + sizeof \"abc\"", "54"},
     {"post_increment_step", "p++", "(postinc (deref:pointer p) 4)"},
     {"pre_increment", "++i", "(add= (deref:int i) 1)"},

@@ -3,7 +3,8 @@ cmake_minimum_required(VERSION 3.20)
 # separated), runs the executable under qlrun (options QLRUN_OPTIONS, at most
 # LIMIT instructions) and compares its standard output with the file EXPECTED
 # and its exit status with STATUS. Works in the directory WORK. Optional:
-# INPUT, a file given as standard input; LEFT, the files (sorted, blank-
+# INPUT, a file given as standard input; EXTRA_SRC, more source files
+# (blank-separated) compiled and linked with SRC; LEFT, the files (sorted, blank-
 # separated) that must be in WORK afterwards besides the program and its
 # source; CROSS_CORE set (runs on the 68000): the program runs on the Unicorn
 # engine too (qlrun -u), which must give the same output, status and
@@ -22,7 +23,14 @@ file(MAKE_DIRECTORY ${WORK})
 get_filename_component(src_name ${SRC} NAME)
 get_filename_component(src_dir ${SRC} DIRECTORY)
 file(COPY ${SRC} DESTINATION ${WORK})
-execute_process(COMMAND ${ZARN} ${options} -I ${INCLUDE} -I ${src_dir} -o prog ${src_name}
+separate_arguments(extra_sources UNIX_COMMAND "${EXTRA_SRC}")
+set(extra_names)
+foreach(extra ${extra_sources})
+  file(COPY ${extra} DESTINATION ${WORK})
+  get_filename_component(extra_name ${extra} NAME)
+  list(APPEND extra_names ${extra_name})
+endforeach()
+execute_process(COMMAND ${ZARN} ${options} -I ${INCLUDE} -I ${src_dir} -o prog ${src_name} ${extra_names}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
@@ -66,7 +74,7 @@ if(err)
 endif()
 if(LEFT)
   file(GLOB left RELATIVE ${WORK} ${WORK}/*)
-  list(REMOVE_ITEM left prog ${src_name})
+  list(REMOVE_ITEM left prog ${src_name} ${extra_names})
   list(SORT left)
   string(REPLACE ";" " " left "${left}")
   if(NOT left STREQUAL LEFT)
