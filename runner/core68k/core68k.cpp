@@ -105,6 +105,14 @@ const slot *exec_outside(core &c, const slot *s);
     return t;
 }
 
+// Whether the compiler turns the handlers' calls of the next handler into
+// jumps (g++ does when optimising); if not, the chain bounds their nesting.
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+constexpr bool tail_calls = true;
+#else
+constexpr bool tail_calls = false;
+#endif
+
 // Runs the decoded instruction of slot s: the program counter past its
 // opcode, the extension words from the slot. Then it starts the next
 // instruction of the straight run itself (a jump at its end, so that each
@@ -112,7 +120,7 @@ const slot *exec_outside(core &c, const slot *s);
 // left: a compiler that makes no tail call of it nests at most that many
 // calls. Returns where the run loop goes on: the next slot, or null where
 // the run ends.
-template <handler H, flow F> const slot *exec(core &c, const slot *s) {
+template <handler H, flow F> [[gnu::flatten]] const slot *exec(core &c, const slot *s) {
     c.cur = s;
     c.r.pc = s->pc + 2;
     c.ext = s->ext;
@@ -121,7 +129,11 @@ template <handler H, flow F> const slot *exec(core &c, const slot *s) {
     if constexpr (F == flow::jump) next = follow(c, s);
     else if constexpr (F == flow::stop) return nullptr;
     else next = s + s->words;
-    if (next && --c.chain != 0) return next->run(c, next);
+    if constexpr (tail_calls) {
+        if (next) return next->run(c, next);
+    } else {
+        if (next && --c.chain != 0) return next->run(c, next);
+    }
     return next;
 }
 
@@ -1907,13 +1919,15 @@ int run_chunk(core &c, uint64_t count) {
                 if (profiling) profile_one(c, pc, c.cost - before);
                 continue;
             }
-            if (s->rest_n > c.left || profiling) {   // one instruction
+            if (s->rest_n > c.left || profiling) {   // one instruction, from its slot
                 uint64_t keep = c.left - 1;
-                c.left = 0;   // nothing more: a jump does not follow into the next run
-                c.chain = 1;
+                c.left = 0;
                 ++c.insn_count;
                 c.cost += s->cost;
-                s->run(c, s);
+                c.cur = s;
+                c.r.pc = s->pc + 2;
+                c.ext = s->ext;
+                entries[s->op].run(c, s->op);
                 c.cur = nullptr;
                 c.left = keep;
                 if (profiling) profile_one(c, pc, c.cost - before);
