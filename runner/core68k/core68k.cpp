@@ -364,43 +364,41 @@ int32_t sign_extend(uint32_t v, uint32_t size) {
     return size == 1 ? int8_t(v) : size == 2 ? int16_t(v) : int32_t(v);
 }
 
+// N and Z of a result of size bytes (its other bits clear), as flag bits:
+// the sign bit shifted down to N's place.
+[[gnu::always_inline]] inline uint32_t nz_of(uint32_t res, uint32_t size) {
+    return ((res >> (8 * size - 4)) & flag_n) | (res == 0 ? flag_z : 0);
+}
+
 // N and Z from the result, V and C cleared (moves, logic, tests).
 [[gnu::always_inline]] inline void flags_logic(core &c, uint32_t v, uint32_t size) {
-    uint16_t sr = uint16_t(c.r.sr & ~(flag_n | flag_z | flag_v | flag_c));
-    if (v & msb_of(size)) sr |= flag_n;
-    if ((v & mask_of(size)) == 0) sr |= flag_z;
-    c.r.sr = sr;
+    c.r.sr = uint16_t((c.r.sr & ~(flag_n | flag_z | flag_v | flag_c)) | nz_of(v & mask_of(size), size));
 }
 
 // d + s; X too unless it is a comparison-like operation.
 [[gnu::always_inline]] inline uint32_t add_flags(core &c, uint32_t d, uint32_t s, uint32_t size) {
-    uint32_t m = mask_of(size), msb = msb_of(size);
-    uint32_t res = (d + s) & m;
-    bool carry = ((s & d) | (~res & d) | (s & ~res)) & msb;
-    bool over = ((s ^ res) & (d ^ res)) & msb;
-    uint16_t sr = uint16_t(c.r.sr & ~(flag_n | flag_z | flag_v | flag_c | flag_x));
-    if (res & msb) sr |= flag_n;
-    if (res == 0) sr |= flag_z;
-    if (over) sr |= flag_v;
-    if (carry) sr |= flag_c | flag_x;
-    c.r.sr = sr;
+    uint32_t m = mask_of(size), bits = 8 * size;
+    d &= m;
+    s &= m;
+    uint64_t wide = uint64_t(d) + s;
+    uint32_t res = uint32_t(wide) & m;
+    uint32_t carry = uint32_t(wide >> bits) & 1;
+    uint32_t over = (((s ^ res) & (d ^ res)) >> (bits - 1)) & 1;
+    c.r.sr = uint16_t((c.r.sr & ~(flag_n | flag_z | flag_v | flag_c | flag_x)) | nz_of(res, size) | over << 1 |
+                      carry | carry << 4);
     return res;
 }
 
 // d - s; with_x false for comparisons, which leave X alone.
 [[gnu::always_inline]] inline uint32_t sub_flags(core &c, uint32_t d, uint32_t s, uint32_t size, bool with_x) {
-    uint32_t m = mask_of(size), msb = msb_of(size);
+    uint32_t m = mask_of(size), bits = 8 * size;
     d &= m;
     s &= m;
     uint32_t res = (d - s) & m;
-    bool borrow = ((s & ~d) | (res & ~d) | (s & res)) & msb;
-    bool over = ((s ^ d) & (res ^ d)) & msb;
-    uint16_t sr = uint16_t(c.r.sr & ~(flag_n | flag_z | flag_v | flag_c | (with_x ? flag_x : 0)));
-    if (res & msb) sr |= flag_n;
-    if (res == 0) sr |= flag_z;
-    if (over) sr |= flag_v;
-    if (borrow) sr |= flag_c | (with_x ? flag_x : 0);
-    c.r.sr = sr;
+    uint32_t borrow = d < s;
+    uint32_t over = (((s ^ d) & (res ^ d)) >> (bits - 1)) & 1;
+    c.r.sr = uint16_t((c.r.sr & ~(flag_n | flag_z | flag_v | flag_c | (with_x ? flag_x : 0))) | nz_of(res, size) |
+                      over << 1 | borrow | (with_x ? borrow << 4 : 0));
     return res;
 }
 
@@ -1956,6 +1954,8 @@ int run_chunk(core &c, uint64_t count) {
     c.host = reinterpret_cast<uintptr_t>(c.mem.bytes.data()) - c.mem.base;
     const bool profiling = !c.profile_insns.empty();
     bool whole = false;   // in a straight run counted as a whole
+    uint64_t held = 0;    // the count left, while a jump runs on its own
+    slot one[6];          // an instruction that runs on its own, and the end after it
     c.cur = nullptr;
     try {
         while (c.left != 0 && c.event == vec_none) {
@@ -1978,10 +1978,20 @@ int run_chunk(core &c, uint64_t count) {
             if (s->rest_n > c.left || profiling) {   // one instruction, from its slot
                 --c.left;
                 c.cost += s->cost;
-                c.cur = s;
-                c.r.pc = s->pc + 2;
-                c.ext = s->ext;
-                entries[s->op].run(c, s->op);
+                if (entries[s->op].ends) {   // with no count left a jump goes no further
+                    held = c.left;
+                    c.left = 0;
+                    c.chain = 1;
+                    s->run(c, s);
+                    c.left = held;
+                    held = 0;
+                } else {   // a copy of the slot, the end of a straight run after it
+                    one[0] = *s;
+                    for (uint32_t k = 1; k <= s->words; ++k)
+                        one[k] = {exec_outside, 0, 0, s->pc + 2 * k, 0, 0, {}, 1, no_entry};
+                    c.chain = 2;
+                    one[0].run(c, one);
+                }
                 c.cur = nullptr;
                 if (profiling) profile_one(c, pc, c.cost - before);
                 continue;
@@ -1999,7 +2009,7 @@ int run_chunk(core &c, uint64_t count) {
     } catch (const fault &f) {
         if (f.vector == vec_bus_error || f.vector == vec_address_error) add_time(c, 50, 7);   // 50(4/7)
         uint32_t pc = c.insn_pc;
-        c.insn_count = counted + (count - c.left);
+        c.insn_count = counted + (count - c.left - held);
         if (const slot *cur = c.cur) {
             pc = cur->pc;
             if (whole) {   // the rest of the straight run did not run
