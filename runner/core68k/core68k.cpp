@@ -51,8 +51,10 @@ struct slot {
     uint16_t op;
     uint16_t ext[4];      // the extension words
     uint8_t words;        // length in words
+    uint8_t step;         // the same in bytes of slots: where the next slot is
     uint32_t enter_n;     // rest_n where a jump may enter, else above any count
 };
+static_assert(5 * sizeof(slot) <= 255, "an instruction's step fits its byte");
 
 constexpr uint32_t page_slots = 1u << (page_shift - 1);   // one per word
 constexpr uint32_t no_entry = ~0u;   // enter_n of a slot without an instruction
@@ -130,7 +132,7 @@ template <handler H, flow F> [[gnu::flatten]] const slot *exec(core &c, const sl
     const slot *next;
     if constexpr (F == flow::jump) next = follow(c, s);
     else if constexpr (F == flow::stop) return nullptr;
-    else next = s + s->words;
+    else next = reinterpret_cast<const slot *>(reinterpret_cast<const char *>(s) + s->step);
     if constexpr (tail_calls) {
         if (next) return next->run(c, next);
     } else {
@@ -1839,7 +1841,7 @@ slot *decode_run(core &c, uint32_t pc) {
     if (!pp) {
         pp = new code_page;
         uint32_t page_pc = pc & ~0xFFFu;
-        for (uint32_t i = 0; i <= page_slots; ++i) pp->s[i] = {exec_stale, 0, 0, page_pc + 2 * i, 0, 0, {}, 1, no_entry};
+        for (uint32_t i = 0; i <= page_slots; ++i) pp->s[i] = {exec_stale, 0, 0, page_pc + 2 * i, 0, 0, {}, 1, sizeof(slot), no_entry};
         pp->s[page_slots].run = exec_outside;
         std::memset(pp->starts, 0, sizeof pp->starts);
         std::memset(pp->covered, 0, sizeof pp->covered);
@@ -1865,6 +1867,7 @@ slot *decode_run(core &c, uint32_t pc) {
         s.cost = e.cost;
         s.op = op;
         s.words = e.words;
+        s.step = uint8_t(e.words * sizeof(slot));
         for (uint32_t k = 1; k < e.words; ++k) s.ext[k - 1] = word_at(i + k);
         for (uint32_t k = 0; k < e.words; ++k) p.covered[(i + k) / 64] |= uint64_t(1) << ((i + k) % 64);
         if (i + e.words + 2 > page_slots) mark_code(c, s.pc + 0x10);   // the words after it
@@ -1988,7 +1991,7 @@ int run_chunk(core &c, uint64_t count) {
                 } else {   // a copy of the slot, the end of a straight run after it
                     one[0] = *s;
                     for (uint32_t k = 1; k <= s->words; ++k)
-                        one[k] = {exec_outside, 0, 0, s->pc + 2 * k, 0, 0, {}, 1, no_entry};
+                        one[k] = {exec_outside, 0, 0, s->pc + 2 * k, 0, 0, {}, 1, sizeof(slot), no_entry};
                     c.chain = 2;
                     one[0].run(c, one);
                 }
