@@ -109,7 +109,8 @@ const slot *exec_outside(core &c, const slot *s);
 }
 
 // Whether the compiler turns the handlers' calls of the next handler into
-// jumps (g++ does when optimising); if not, the chain bounds their nesting.
+// jumps (g++ does when optimising, with -foptimize-sibling-calls, which the
+// build gives at every level); if not, the chain bounds their nesting.
 #if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
 constexpr bool tail_calls = true;
 #else
