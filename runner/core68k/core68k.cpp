@@ -51,9 +51,13 @@ struct slot {
     uint16_t op;
     uint16_t ext[4];      // the extension words
     uint8_t words;        // length in words
+    uint8_t step;         // the same in bytes of slots: where the next slot is
+    uint32_t enter_n;     // rest_n where a jump may enter, else above any count
 };
+static_assert(5 * sizeof(slot) <= 255, "an instruction's step fits its byte");
 
 constexpr uint32_t page_slots = 1u << (page_shift - 1);   // one per word
+constexpr uint32_t no_entry = ~0u;   // enter_n of a slot without an instruction
 
 // The decoded instructions of one page: a slot per word and one for the
 // page's end; bits for the slots that hold an instruction and for the words
@@ -98,21 +102,30 @@ const slot *exec_outside(core &c, const slot *s);
         if (!p) return nullptr;
         t = &p->s[(pc & 0xFFF) >> 1];
     }
-    if (c.prefetch_stale || t->run == exec_stale || t->run == exec_outside || t->rest_n > c.left) return nullptr;
-    c.left -= t->rest_n;
-    c.insn_count += t->rest_n;
+    if (c.prefetch_stale || t->enter_n > c.left) return nullptr;
+    c.left -= t->enter_n;
     c.cost += t->rest_cost;
     return t;
 }
 
+// Whether the compiler turns the handlers' calls of the next handler into
+// jumps (g++ does when optimising, with -foptimize-sibling-calls, which the
+// build gives at every level); if not, the chain bounds their nesting.
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+constexpr bool tail_calls = true;
+#else
+constexpr bool tail_calls = false;
+#endif
+
 // Runs the decoded instruction of slot s: the program counter past its
-// opcode, the extension words from the slot. Then it starts the next
-// instruction of the straight run itself (a jump at its end, so that each
-// handler has its own indirect jump to predict) while the chain has length
-// left: a compiler that makes no tail call of it nests at most that many
-// calls. Returns where the run loop goes on: the next slot, or null where
-// the run ends.
-template <handler H, flow F> const slot *exec(core &c, const slot *s) {
+// opcode, the extension words from the slot (the handler is compiled into
+// each of these whole, so they are read from the slot directly). Then it
+// starts the next instruction of the straight run itself (a jump at its
+// end, so that each handler has its own indirect jump to predict); where
+// the compiler makes no tail call of it, only while the chain has length
+// left, so that calls nest at most that deep. Returns where the run loop
+// goes on: the next slot, or null where the run ends.
+template <handler H, flow F> [[gnu::flatten]] const slot *exec(core &c, const slot *s) {
     c.cur = s;
     c.r.pc = s->pc + 2;
     c.ext = s->ext;
@@ -120,8 +133,12 @@ template <handler H, flow F> const slot *exec(core &c, const slot *s) {
     const slot *next;
     if constexpr (F == flow::jump) next = follow(c, s);
     else if constexpr (F == flow::stop) return nullptr;
-    else next = s + s->words;
-    if (next && --c.chain != 0) return next->run(c, next);
+    else next = reinterpret_cast<const slot *>(reinterpret_cast<const char *>(s) + s->step);
+    if constexpr (tail_calls) {
+        if (next) return next->run(c, next);
+    } else {
+        if (next && --c.chain != 0) return next->run(c, next);
+    }
     return next;
 }
 
@@ -140,7 +157,6 @@ template <handler H, flow F = flow::next> constexpr handlers hx = {H, exec<H, F>
 const slot *exec_stale(core &c, const slot *s) {
     c.r.pc = s->pc;
     c.left += s->rest_n;
-    c.insn_count -= s->rest_n;
     c.cost -= s->rest_cost;
     return nullptr;
 }
@@ -157,8 +173,11 @@ const slot *exec_outside(core &c, const slot *s) {
 void drop_upto(code_page &p, uint32_t last) {
     for (uint32_t w = 0; w <= last / 64; ++w) {
         uint64_t m = w < last / 64 ? ~uint64_t(0) : ~uint64_t(0) >> (63 - last % 64);
-        for (uint64_t bits = p.starts[w] & m; bits; bits &= bits - 1)
-            p.s[w * 64 + unsigned(__builtin_ctzll(bits))].run = exec_stale;
+        for (uint64_t bits = p.starts[w] & m; bits; bits &= bits - 1) {
+            slot &s = p.s[w * 64 + unsigned(__builtin_ctzll(bits))];
+            s.run = exec_stale;
+            s.enter_n = no_entry;
+        }
         p.starts[w] &= ~m;
         p.covered[w] &= ~m;
     }
@@ -328,7 +347,6 @@ void run_from_memory(core &c) {
     mark_code(c, pc + 13);     // at the program counter
     uint32_t op = fetch16(c);
     const entry &e = entries[op];
-    ++c.insn_count;
     c.cost += e.cost;
     e.run(c, uint16_t(op));
 }
@@ -349,43 +367,41 @@ int32_t sign_extend(uint32_t v, uint32_t size) {
     return size == 1 ? int8_t(v) : size == 2 ? int16_t(v) : int32_t(v);
 }
 
+// N and Z of a result of size bytes (its other bits clear), as flag bits:
+// the sign bit shifted down to N's place.
+[[gnu::always_inline]] inline uint32_t nz_of(uint32_t res, uint32_t size) {
+    return ((res >> (8 * size - 4)) & flag_n) | (res == 0 ? flag_z : 0);
+}
+
 // N and Z from the result, V and C cleared (moves, logic, tests).
 [[gnu::always_inline]] inline void flags_logic(core &c, uint32_t v, uint32_t size) {
-    uint16_t sr = uint16_t(c.r.sr & ~(flag_n | flag_z | flag_v | flag_c));
-    if (v & msb_of(size)) sr |= flag_n;
-    if ((v & mask_of(size)) == 0) sr |= flag_z;
-    c.r.sr = sr;
+    c.r.sr = uint16_t((c.r.sr & ~(flag_n | flag_z | flag_v | flag_c)) | nz_of(v & mask_of(size), size));
 }
 
 // d + s; X too unless it is a comparison-like operation.
 [[gnu::always_inline]] inline uint32_t add_flags(core &c, uint32_t d, uint32_t s, uint32_t size) {
-    uint32_t m = mask_of(size), msb = msb_of(size);
-    uint32_t res = (d + s) & m;
-    bool carry = ((s & d) | (~res & d) | (s & ~res)) & msb;
-    bool over = ((s ^ res) & (d ^ res)) & msb;
-    uint16_t sr = uint16_t(c.r.sr & ~(flag_n | flag_z | flag_v | flag_c | flag_x));
-    if (res & msb) sr |= flag_n;
-    if (res == 0) sr |= flag_z;
-    if (over) sr |= flag_v;
-    if (carry) sr |= flag_c | flag_x;
-    c.r.sr = sr;
+    uint32_t m = mask_of(size), bits = 8 * size;
+    d &= m;
+    s &= m;
+    uint64_t wide = uint64_t(d) + s;
+    uint32_t res = uint32_t(wide) & m;
+    uint32_t carry = uint32_t(wide >> bits) & 1;
+    uint32_t over = (((s ^ res) & (d ^ res)) >> (bits - 1)) & 1;
+    c.r.sr = uint16_t((c.r.sr & ~(flag_n | flag_z | flag_v | flag_c | flag_x)) | nz_of(res, size) | over << 1 |
+                      carry | carry << 4);
     return res;
 }
 
 // d - s; with_x false for comparisons, which leave X alone.
 [[gnu::always_inline]] inline uint32_t sub_flags(core &c, uint32_t d, uint32_t s, uint32_t size, bool with_x) {
-    uint32_t m = mask_of(size), msb = msb_of(size);
+    uint32_t m = mask_of(size), bits = 8 * size;
     d &= m;
     s &= m;
     uint32_t res = (d - s) & m;
-    bool borrow = ((s & ~d) | (res & ~d) | (s & res)) & msb;
-    bool over = ((s ^ d) & (res ^ d)) & msb;
-    uint16_t sr = uint16_t(c.r.sr & ~(flag_n | flag_z | flag_v | flag_c | (with_x ? flag_x : 0)));
-    if (res & msb) sr |= flag_n;
-    if (res == 0) sr |= flag_z;
-    if (over) sr |= flag_v;
-    if (borrow) sr |= flag_c | (with_x ? flag_x : 0);
-    c.r.sr = sr;
+    uint32_t borrow = d < s;
+    uint32_t over = (((s ^ d) & (res ^ d)) >> (bits - 1)) & 1;
+    c.r.sr = uint16_t((c.r.sr & ~(flag_n | flag_z | flag_v | flag_c | (with_x ? flag_x : 0))) | nz_of(res, size) |
+                      over << 1 | borrow | (with_x ? borrow << 4 : 0));
     return res;
 }
 
@@ -1214,34 +1230,83 @@ void op_movep(core &c, uint16_t op) {
 // MOVEM. Registers to memory with -(An) go from A7 down to D0 (the mask
 // reversed) and store An's value from before the instruction; memory to
 // registers sign-extends words, and with (An)+ leaves An at the end.
+// The host address of the bytes [addr, addr + len) when they lie on one
+// page with the flag need and addr is even, so that MOVEM's accesses there
+// need no checks one by one (stores: a page without decoded code); else
+// null, and they are made one by one.
+inline uint8_t *block_at(core &c, uint32_t addr, uint32_t len, uint8_t need) {
+    addr &= address_mask;
+    if ((addr & 1) || (addr & 0xFFF) + len > 0x1000 || !(c.mem.page[addr >> page_shift] & need)) return nullptr;
+    return reinterpret_cast<uint8_t *>(c.host + addr);
+}
+
+inline uint32_t load_be(const uint8_t *p, uint32_t size) {
+    return size == 4 ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
+                     : uint32_t(int32_t(int16_t(uint16_t(p[0] << 8 | p[1]))));
+}
+
+inline void store_be(uint8_t *p, uint32_t size, uint32_t v) {
+    if (size == 4) {
+        p[0] = uint8_t(v >> 24); p[1] = uint8_t(v >> 16); p[2] = uint8_t(v >> 8); p[3] = uint8_t(v);
+    } else {
+        p[0] = uint8_t(v >> 8); p[1] = uint8_t(v);
+    }
+}
+
 void op_movem(core &c, uint16_t op) {
     uint32_t mask = fetch16(c);
     uint32_t size = (op & 0x0040) ? 4 : 2;
     unsigned mode = (op >> 3) & 7, reg = op & 7;
     int n = __builtin_popcount(mask);
+    uint32_t len = uint32_t(n) * size;
     add_time(c, n * int(size == 4 ? 8 : 4), n * int(size / 2));
     if (op & 0x0400) {   // memory to registers
         uint32_t addr = mode == 3 ? c.r.a[reg] : decode_ea(c, mode, reg, size).addr;
-        for (uint32_t m = mask; m; m &= m - 1) {
-            unsigned i = unsigned(__builtin_ctz(m));
-            uint32_t v = uint32_t(sign_extend(read(c, addr, size), size));
-            if (i < 8) c.r.d[i] = v;
-            else c.r.a[i - 8] = v;
-            addr += size;
+        if (const uint8_t *p = block_at(c, addr, len, page_read)) {
+            for (uint32_t m = mask; m; m &= m - 1, p += size) {
+                unsigned i = unsigned(__builtin_ctz(m));
+                (i < 8 ? c.r.d[i] : c.r.a[i - 8]) = load_be(p, size);
+            }
+            addr += len;
+        } else {
+            for (uint32_t m = mask; m; m &= m - 1) {
+                unsigned i = unsigned(__builtin_ctz(m));
+                uint32_t v = uint32_t(sign_extend(read(c, addr, size), size));
+                if (i < 8) c.r.d[i] = v;
+                else c.r.a[i - 8] = v;
+                addr += size;
+            }
         }
         if (mode == 3) c.r.a[reg] = addr;
     } else if (mode == 4) {
         uint32_t addr = c.r.a[reg];
         uint32_t start = addr;
-        for (uint32_t m = mask; m; m &= m - 1) {
-            unsigned r = 15 - unsigned(__builtin_ctz(m));
-            uint32_t v = r < 8 ? c.r.d[r] : r - 8 == reg ? start : c.r.a[r - 8];
-            addr -= size;
-            write(c, addr, size, v);
+        if (uint8_t *p = block_at(c, addr - len, len, page_store)) {
+            p += len;
+            for (uint32_t m = mask; m; m &= m - 1) {
+                unsigned r = 15 - unsigned(__builtin_ctz(m));
+                p -= size;
+                store_be(p, size, r < 8 ? c.r.d[r] : r - 8 == reg ? start : c.r.a[r - 8]);
+            }
+            addr -= len;
+        } else {
+            for (uint32_t m = mask; m; m &= m - 1) {
+                unsigned r = 15 - unsigned(__builtin_ctz(m));
+                uint32_t v = r < 8 ? c.r.d[r] : r - 8 == reg ? start : c.r.a[r - 8];
+                addr -= size;
+                write(c, addr, size, v);
+            }
         }
         c.r.a[reg] = addr;
     } else {
         uint32_t addr = decode_ea(c, mode, reg, size).addr;
+        if (uint8_t *p = block_at(c, addr, len, page_store)) {
+            for (uint32_t m = mask; m; m &= m - 1, p += size) {
+                unsigned i = unsigned(__builtin_ctz(m));
+                store_be(p, size, i < 8 ? c.r.d[i] : c.r.a[i - 8]);
+            }
+            return;
+        }
         for (uint32_t m = mask; m; m &= m - 1) {
             unsigned i = unsigned(__builtin_ctz(m));
             write(c, addr, size, i < 8 ? c.r.d[i] : c.r.a[i - 8]);
@@ -1777,7 +1842,7 @@ slot *decode_run(core &c, uint32_t pc) {
     if (!pp) {
         pp = new code_page;
         uint32_t page_pc = pc & ~0xFFFu;
-        for (uint32_t i = 0; i <= page_slots; ++i) pp->s[i] = {exec_stale, 0, 0, page_pc + 2 * i, 0, 0, {}, 1};
+        for (uint32_t i = 0; i <= page_slots; ++i) pp->s[i] = {exec_stale, 0, 0, page_pc + 2 * i, 0, 0, {}, 1, sizeof(slot), no_entry};
         pp->s[page_slots].run = exec_outside;
         std::memset(pp->starts, 0, sizeof pp->starts);
         std::memset(pp->covered, 0, sizeof pp->covered);
@@ -1803,6 +1868,7 @@ slot *decode_run(core &c, uint32_t pc) {
         s.cost = e.cost;
         s.op = op;
         s.words = e.words;
+        s.step = uint8_t(e.words * sizeof(slot));
         for (uint32_t k = 1; k < e.words; ++k) s.ext[k - 1] = word_at(i + k);
         for (uint32_t k = 0; k < e.words; ++k) p.covered[(i + k) / 64] |= uint64_t(1) << ((i + k) % 64);
         if (i + e.words + 2 > page_slots) mark_code(c, s.pc + 0x10);   // the words after it
@@ -1815,6 +1881,7 @@ slot *decode_run(core &c, uint32_t pc) {
         const slot *next = entries[s.op].ends ? nullptr : &p.s[run[k] + s.words];
         s.rest_n = 1 + (next ? next->rest_n : 0);
         s.rest_cost = s.cost + (next ? next->rest_cost : 0);
+        s.enter_n = s.rest_n;
     }
     return &p.s[(pc & 0xFFF) >> 1];
 }
@@ -1882,12 +1949,17 @@ inline void profile_one(core &c, uint32_t pc, uint64_t spent) {
 // left holds them all, else one instruction at a time.
 int run_chunk(core &c, uint64_t count) {
     the_table();
+    // Instructions are counted as the count left goes down: what was
+    // counted and not run is given back to it.
+    const uint64_t counted = c.insn_count;
     c.left = count;
     c.event = vec_none;
     c.insn_pc = c.r.pc;
     c.host = reinterpret_cast<uintptr_t>(c.mem.bytes.data()) - c.mem.base;
     const bool profiling = !c.profile_insns.empty();
     bool whole = false;   // in a straight run counted as a whole
+    uint64_t held = 0;    // the count left, while a jump runs on its own
+    slot one[6];          // an instruction that runs on its own, and the end after it
     c.cur = nullptr;
     try {
         while (c.left != 0 && c.event == vec_none) {
@@ -1907,20 +1979,28 @@ int run_chunk(core &c, uint64_t count) {
                 if (profiling) profile_one(c, pc, c.cost - before);
                 continue;
             }
-            if (s->rest_n > c.left || profiling) {   // one instruction
-                uint64_t keep = c.left - 1;
-                c.left = 0;   // nothing more: a jump does not follow into the next run
-                c.chain = 1;
-                ++c.insn_count;
+            if (s->rest_n > c.left || profiling) {   // one instruction, from its slot
+                --c.left;
                 c.cost += s->cost;
-                s->run(c, s);
+                if (entries[s->op].ends) {   // with no count left a jump goes no further
+                    held = c.left;
+                    c.left = 0;
+                    c.chain = 1;
+                    s->run(c, s);
+                    c.left = held;
+                    held = 0;
+                } else {   // a copy of the slot, the end of a straight run after it
+                    one[0] = *s;
+                    for (uint32_t k = 1; k <= s->words; ++k)
+                        one[k] = {exec_outside, 0, 0, s->pc + 2 * k, 0, 0, {}, 1, sizeof(slot), no_entry};
+                    c.chain = 2;
+                    one[0].run(c, one);
+                }
                 c.cur = nullptr;
-                c.left = keep;
                 if (profiling) profile_one(c, pc, c.cost - before);
                 continue;
             }
             c.left -= s->rest_n;
-            c.insn_count += s->rest_n;
             c.cost += s->rest_cost;
             whole = true;
             do {
@@ -1933,6 +2013,7 @@ int run_chunk(core &c, uint64_t count) {
     } catch (const fault &f) {
         if (f.vector == vec_bus_error || f.vector == vec_address_error) add_time(c, 50, 7);   // 50(4/7)
         uint32_t pc = c.insn_pc;
+        c.insn_count = counted + (count - c.left - held);
         if (const slot *cur = c.cur) {
             pc = cur->pc;
             if (whole) {   // the rest of the straight run did not run
@@ -1953,6 +2034,7 @@ int run_chunk(core &c, uint64_t count) {
         settle_cost(c);
         return f.vector;
     }
+    c.insn_count = counted + (count - c.left);
     settle_cost(c);
     return c.event;
 }
