@@ -43,8 +43,30 @@ struct block_source {
 };
 block_source source;
 
-// A new region, aligned to its size so that the host can use large pages
-// for it; nullptr when the host has no memory left.
+// size bytes (a multiple of region_size) of fresh host memory aligned to
+// region_size, so that the host can back them with large pages; nullptr when
+// the host has no memory left.
+unsigned char *map_large_pages(std::size_t size)
+{
+    void *p = mmap(nullptr, size + region_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return nullptr;
+    // The unused head and tail of the mapping go back.
+    auto start = reinterpret_cast<std::uintptr_t>(p);
+    std::uintptr_t aligned = (start + region_size - 1) & ~(region_size - 1);
+    if (aligned > start)
+        munmap(p, aligned - start);
+    std::uintptr_t tail = aligned + size;
+    std::uintptr_t end = start + size + region_size;
+    if (end > tail)
+        munmap(reinterpret_cast<void *>(tail), end - tail);
+#ifdef MADV_HUGEPAGE
+    madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<unsigned char *>(aligned);
+}
+
+// A new region; nullptr when the host has no memory left.
 unsigned char *new_region()
 {
 #ifdef __SANITIZE_ADDRESS__
@@ -52,21 +74,7 @@ unsigned char *new_region()
     // where the checker sees it.
     return nullptr;
 #endif
-    void *p = mmap(nullptr, 2 * region_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        return nullptr;
-    auto start = reinterpret_cast<std::uintptr_t>(p);
-    std::uintptr_t aligned = (start + region_size - 1) & ~(region_size - 1);
-    if (aligned > start)
-        munmap(p, aligned - start);
-    std::uintptr_t tail = aligned + region_size;
-    std::uintptr_t end = start + 2 * region_size;
-    if (end > tail)
-        munmap(reinterpret_cast<void *>(tail), end - tail);
-#ifdef MADV_HUGEPAGE
-    madvise(reinterpret_cast<void *>(aligned), region_size, MADV_HUGEPAGE);
-#endif
-    return reinterpret_cast<unsigned char *>(aligned);
+    return map_large_pages(region_size);
 }
 
 // A block of the given size in bytes, header included; nullptr when the
@@ -170,23 +178,10 @@ void *big_alloc(std::size_t bytes)
 {
 #ifndef __SANITIZE_ADDRESS__
     if (bytes >= big_threshold) {
-        std::size_t size = big_mapping_size(bytes);
-        void *p = mmap(nullptr, size + region_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
+        void *p = map_large_pages(big_mapping_size(bytes));
+        if (!p)
             throw std::bad_alloc();
-        // Aligned to the large page size; the unused head and tail go back.
-        auto start = reinterpret_cast<std::uintptr_t>(p);
-        std::uintptr_t aligned = (start + region_size - 1) & ~(region_size - 1);
-        if (aligned > start)
-            munmap(p, aligned - start);
-        std::uintptr_t tail = aligned + size;
-        std::uintptr_t end = start + size + region_size;
-        if (end > tail)
-            munmap(reinterpret_cast<void *>(tail), end - tail);
-#ifdef MADV_HUGEPAGE
-        madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);
-#endif
-        return reinterpret_cast<void *>(aligned);
+        return p;
     }
 #endif
     void *p = std::malloc(bytes ? bytes : 1);

@@ -658,12 +658,11 @@ operand *g_update_field(expr_node *field, expr_node *right, opcode op, bool post
 
 // --- Assignment operators ----------------------------------------------------------
 
-// The destination of an operator assignment: read and written, so without
-// a side effect of its own when it is used more than once.
-// The destination of an assignment operator. A mode with a side effect
-// ((a2)+) is taken only when the value is not wanted and the caller does not
-// ask for legal_noside: a caller that reads the destination and writes it
-// back by two instructions asks, as the step would be made twice.
+// The destination of an assignment operator, read and written. A mode with
+// a side effect ((a2)+) is taken only when the value is not wanted and the
+// caller does not ask for legal_noside: a caller that reads the destination
+// and writes it back by two instructions asks, as the step would be made
+// twice.
 operand *assign_destination(expr_node *left, int flags)
 {
     return g_expr(left, (flags & legal_novalue) && !(flags & legal_noside) ? legal_all : legal_all | legal_noside);
