@@ -236,18 +236,27 @@ inline void mark_code(core &c, uint32_t addr) {
 
 constexpr uint64_t one_word = uint64_t(1) << 32;   // in core::cost
 
+// The 68000's byte order in host memory.
+inline uint32_t be16(const uint8_t *p) { return uint32_t(p[0] << 8 | p[1]); }
+inline uint32_t be32(const uint8_t *p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+inline void put_be(uint8_t *p, uint32_t size, uint32_t v) {
+    switch (size) {
+    case 1: p[0] = uint8_t(v); break;
+    case 2: p[0] = uint8_t(v >> 8); p[1] = uint8_t(v); break;
+    default:
+        p[0] = uint8_t(v >> 24); p[1] = uint8_t(v >> 16); p[2] = uint8_t(v >> 8); p[3] = uint8_t(v);
+        break;
+    }
+}
+
 inline uint32_t read8(core &c, uint32_t addr) {
     c.cost -= one_word;   // a byte access: the table counted a word
     return *at(c, addr, 1, page_read, access::read);
 }
-inline uint32_t read16(core &c, uint32_t addr) {
-    const uint8_t *p = at(c, addr, 2, page_read, access::read);
-    return uint32_t(p[0] << 8 | p[1]);
-}
-inline uint32_t read32(core &c, uint32_t addr) {
-    const uint8_t *p = at(c, addr, 4, page_read, access::read);
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
+inline uint32_t read16(core &c, uint32_t addr) { return be16(at(c, addr, 2, page_read, access::read)); }
+inline uint32_t read32(core &c, uint32_t addr) { return be32(at(c, addr, 4, page_read, access::read)); }
 
 [[gnu::always_inline]] inline uint32_t read(core &c, uint32_t addr, uint32_t size) {
     return size == 1 ? read8(c, addr) : size == 2 ? read16(c, addr) : read32(c, addr);
@@ -292,14 +301,7 @@ void store_ahead(core &c) {
     uint8_t flags = c.mem.page[addr >> page_shift];
     if (size == 4 && (addr & 0xFFF) > 0xFFC) flags &= c.mem.page[((addr + 3) & address_mask) >> page_shift];
     if (!(flags & page_store)) [[unlikely]] store_checks(c, addr, size, flags);
-    uint8_t *p = reinterpret_cast<uint8_t *>(c.host + addr);
-    switch (size) {
-    case 1: p[0] = uint8_t(v); break;
-    case 2: p[0] = uint8_t(v >> 8); p[1] = uint8_t(v); break;
-    default:
-        p[0] = uint8_t(v >> 24); p[1] = uint8_t(v >> 16); p[2] = uint8_t(v >> 8); p[3] = uint8_t(v);
-        break;
-    }
+    put_be(reinterpret_cast<uint8_t *>(c.host + addr), size, v);
 }
 
 // The next word of the instruction: from its slot when it runs decoded,
@@ -1240,19 +1242,6 @@ inline uint8_t *block_at(core &c, uint32_t addr, uint32_t len, uint8_t need) {
     return reinterpret_cast<uint8_t *>(c.host + addr);
 }
 
-inline uint32_t load_be(const uint8_t *p, uint32_t size) {
-    return size == 4 ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
-                     : uint32_t(int32_t(int16_t(uint16_t(p[0] << 8 | p[1]))));
-}
-
-inline void store_be(uint8_t *p, uint32_t size, uint32_t v) {
-    if (size == 4) {
-        p[0] = uint8_t(v >> 24); p[1] = uint8_t(v >> 16); p[2] = uint8_t(v >> 8); p[3] = uint8_t(v);
-    } else {
-        p[0] = uint8_t(v >> 8); p[1] = uint8_t(v);
-    }
-}
-
 void op_movem(core &c, uint16_t op) {
     uint32_t mask = fetch16(c);
     uint32_t size = (op & 0x0040) ? 4 : 2;
@@ -1265,7 +1254,7 @@ void op_movem(core &c, uint16_t op) {
         if (const uint8_t *p = block_at(c, addr, len, page_read)) {
             for (uint32_t m = mask; m; m &= m - 1, p += size) {
                 unsigned i = unsigned(__builtin_ctz(m));
-                (i < 8 ? c.r.d[i] : c.r.a[i - 8]) = load_be(p, size);
+                (i < 8 ? c.r.d[i] : c.r.a[i - 8]) = size == 4 ? be32(p) : uint32_t(sign_extend(be16(p), 2));
             }
             addr += len;
         } else {
@@ -1286,7 +1275,7 @@ void op_movem(core &c, uint16_t op) {
             for (uint32_t m = mask; m; m &= m - 1) {
                 unsigned r = 15 - unsigned(__builtin_ctz(m));
                 p -= size;
-                store_be(p, size, r < 8 ? c.r.d[r] : r - 8 == reg ? start : c.r.a[r - 8]);
+                put_be(p, size, r < 8 ? c.r.d[r] : r - 8 == reg ? start : c.r.a[r - 8]);
             }
             addr -= len;
         } else {
@@ -1303,7 +1292,7 @@ void op_movem(core &c, uint16_t op) {
         if (uint8_t *p = block_at(c, addr, len, page_store)) {
             for (uint32_t m = mask; m; m &= m - 1, p += size) {
                 unsigned i = unsigned(__builtin_ctz(m));
-                store_be(p, size, i < 8 ? c.r.d[i] : c.r.a[i - 8]);
+                put_be(p, size, i < 8 ? c.r.d[i] : c.r.a[i - 8]);
             }
             return;
         }
