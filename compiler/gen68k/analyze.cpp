@@ -22,12 +22,18 @@ namespace {
 std::vector<expr_node **, big_allocator<expr_node **>> slots;
 std::vector<stmt_node *> switches;
 
+// The statements of the body in the order collect met them.
+statement_order body_statements;
+
 // Collects the expression slots of a statement list without recursion: of
-// the whole list, or (with_next false) of its first statement alone.
+// the whole list (which also records the order of its statements), or (with_next
+// false) of its first statement alone.
 void collect(stmt_node *body, bool with_next)
 {
     slots.clear();
     switches.clear();
+    if (with_next)
+        body_statements.clear();
     static std::vector<stmt_node *> stack;   // kept from call to call
     stack.clear();
     if (body)
@@ -35,6 +41,9 @@ void collect(stmt_node *body, bool with_next)
     while (!stack.empty()) {
         stmt_node *s = stack.back();
         stack.pop_back();
+        __builtin_prefetch(reinterpret_cast<const char *>(s) + 768);
+        if (with_next)
+            body_statements.push_back(s);
         if (s->next && (with_next || s != body))
             stack.push_back(s->next);
         switch (s->kind) {
@@ -627,7 +636,10 @@ reg_candidate *analyse_function(stmt_node *body)
     index_by_expr.clear();
     index_by_address.clear();
     calls_found = !leaf_function;
-    for (expr_node **s : slots) {
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (i + 8 < slots.size())
+            prefetch_bytes(*slots[i + 8], 4);
+        expr_node **s = slots[i];
         *s = fold_constant_expression(*s);
         *s = walk_tree(*s, support_rewrite);
         walk_tree(*s, note_calls);
@@ -687,7 +699,13 @@ void prepare_statement(stmt_node *statement)
     switches.clear();
 }
 
+const statement_order &analysed_statements() { return body_statements; }
+
 // Forgets the registers chosen for the function just compiled.
-void end_analysis() { assigned_index.clear(); }
+void end_analysis()
+{
+    assigned_index.clear();
+    body_statements.clear();
+}
 
 } // namespace vonk

@@ -153,6 +153,7 @@ void flush_code_list()
         peephole();
     const output_ops &out = output();
     for (code_item *p = code_head; p; p = p->next) {
+        prefetch_ahead(p);
         if (p->op == opc_label)
             out.out_local_label(static_cast<uint32_t>(p->oper1->offset->ival));
         else

@@ -7,6 +7,7 @@
 // generator through the back-end table (middle/backend.h).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "backend.h"
 #include "expr.h"
@@ -113,6 +114,23 @@ struct code_item {
 
 // The function's code list (exists from the start of a body to its flush).
 extern code_item *code_head, *code_tail;
+
+// Items and their operands lie in their pools roughly in list order, so a walk
+// of a long list asks for the memory a few items ahead of where it is.
+inline void prefetch_ahead(const code_item *p)
+{
+    __builtin_prefetch(reinterpret_cast<const char *>(p) + 640);
+    if (p->oper1)
+        __builtin_prefetch(reinterpret_cast<const char *>(p->oper1) + 640);
+}
+
+// The trees of a body lie in the pool in the order they were parsed: a walk
+// that is at one statement asks for the memory of those that follow.
+inline void prefetch_bytes(const void *at, int lines)
+{
+    for (int i = 0; i < lines; ++i)
+        __builtin_prefetch(static_cast<const char *>(at) + 64 * i);
+}
 
 // A pending jump table (middle/backend-neutral fields, printed after the
 // function's code): entries are labels, printed as entry minus base label.
@@ -304,6 +322,10 @@ struct reg_candidate {
     uint8_t assigned_register;   // reg_none when in memory
 };
 reg_candidate *analyse_function(stmt_node *body);
+// Every statement of the body analysed last, each before the statements of
+// its sub-lists and before those that follow it in its list.
+using statement_order = std::vector<stmt_node *, big_allocator<stmt_node *>>;
+const statement_order &analysed_statements();
 void prepare_statement(stmt_node *statement);   // each statement, before it is compiled
 void end_analysis();                             // after the body is compiled
 // Priority of a candidate for a register (0: never).

@@ -53,59 +53,17 @@ uint8_t own_bits(const stmt_node *s)
     fatal_error("genstmt", "jumps_out", "unknown statement %d", static_cast<int>(s->kind));
 }
 
-// The sub-lists of a statement (the switch's label chain is not one: its
-// members are reached through the switch body).
-int sub_lists(stmt_node *s, stmt_node *out[2])
+// Computes the jump bits of every statement of the analysed body, from the
+// last statement of the analysis's order to the first: there every statement
+// comes before those of its sub-lists and before those that follow it, so
+// the bits read have been set. The order is an array, so the statements
+// further back can be fetched from memory ahead of the walk.
+void compute_jump_bits(const statement_order &order)
 {
-    switch (s->kind) {
-    case stmt_while:
-    case stmt_for:
-    case stmt_do:
-    case stmt_block:
-        out[0] = s->body;
-        return 1;
-    case stmt_if:
-        out[0] = s->body;
-        out[1] = s->other;
-        return 2;
-    case stmt_switch:
-    case stmt_case:
-    case stmt_default:
-    case stmt_label:
-        out[0] = s->other;
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-// Computes the jump bits of every statement of the body, children before
-// parents and later statements of a list before earlier ones, without
-// recursion (else-if chains and stacked labels nest deeply).
-void compute_jump_bits(stmt_node *body)
-{
-    struct frame {
-        stmt_node *s;
-        bool expanded;
-    };
-    std::vector<frame, big_allocator<frame>> stack;
-    if (body)
-        stack.push_back({body, false});
-    while (!stack.empty()) {
-        frame &f = stack.back();
-        stmt_node *s = f.s;
-        if (!f.expanded) {
-            f.expanded = true;
-            if (s->next)
-                stack.push_back({s->next, false});
-            stmt_node *lists[2];
-            int n = sub_lists(s, lists);
-            for (int i = 0; i < n; ++i)
-                if (lists[i])
-                    stack.push_back({lists[i], false});
-            continue;
-        }
-        stack.pop_back();
+    for (size_t i = order.size(); i-- > 0;) {
+        if (i >= 16)
+            __builtin_prefetch(order[i - 16]);
+        stmt_node *s = order[i];
         uint8_t own = own_bits(s);
         uint8_t suffix = own | suffix_bits(s->next);
         s->jump_bits = static_cast<uint8_t>(own | (suffix << 2));
@@ -428,6 +386,8 @@ void compile_statement(stmt_node *s)
 void compile_statements(stmt_node *list)
 {
     for (stmt_node *s = list; s; s = s->next) {
+        if (s->next)
+            prefetch_bytes(s->next, 12);
         if (opt_g)
             append_line(s->line, s->line_text);
         compile_statement(s);
@@ -442,6 +402,8 @@ namespace {
 void compile_body(stmt_node *list)
 {
     for (stmt_node *s = list; s; s = s->next) {
+        if (s->next)
+            prefetch_bytes(s->next, 12);
         if (opt_g)
             append_line(s->line, s->line_text);
         if (s->kind == stmt_block) {
@@ -464,7 +426,7 @@ void compile_function(symbol_rec *function, stmt_node *body, int32_t line, const
     type_desc *ftype = function->type;
     result_type = ftype && ftype->ref ? ftype->ref : type_int;
     reg_candidate *candidates = analyse_function(body);
-    compute_jump_bits(body);
+    compute_jump_bits(analysed_statements());
     pool_kind tree_pool = pool_mode;
     pool_mode = pool_code;
 

@@ -471,6 +471,7 @@ void build_indexes()
     unreferenced.clear();
     jumps.clear();
     for (code_item *p = code_head; p; p = p->next) {
+        prefetch_ahead(p);
         if (p->op == opc_label) {
             info(label_of(p)).item = p;
             continue;
@@ -1555,11 +1556,13 @@ void peephole()
         changes = 0;
         build_indexes();
         for (code_item *p = code_head; p;) {
+            prefetch_ahead(p);
             current = p;
             first_pass_item(p);
             p = current ? current->next : code_head;
         }
         for (code_item *p = code_head; p;) {
+            prefetch_ahead(p);
             current = p;
             switch (p->op) {
             case opc_rts:
