@@ -417,7 +417,7 @@ static void varargs(void)
     t.c = 'A';
     t.n = 100;
     expect = 0;
-    expect = expect * 3 + -5;
+    expect = expect * 3 + (char)-5;
     expect = expect * 3 + -300;
     expect = expect * 3 + 77;
     expect = expect * 3 - 100000L;
