@@ -7,7 +7,7 @@ set(conform_dir ${CMAKE_SOURCE_DIR}/tests/conform)
 set(conform_programs lexical trigraphs preproc preproc_options decl init arith_conv compound operators functions
   bitfield_ops floating libstring libstdlib libstdio libmisc printf_table strtod_table torture float_torture frames pointers aggregates misc fpu_compare
   char_division conversions struct_values calls library_rounds control float_assign step_assign linkage
-  literals float_convert scopes expr_eval bits bignum heap dispatch matrix textfmt)
+  literals float_convert scopes expr_eval bits bignum heap dispatch matrix textfmt constops digests)
 # Options a program needs beyond its option set.
 set(conform_options_trigraphs "-trigraphs")
 set(conform_options_preproc_options "-DVALUE=42 -DFLAG -UMC68000 -D SPACED=7")
@@ -28,6 +28,8 @@ set(conform_sets_bignum "default;O;int16")
 set(conform_sets_dispatch "default;O;int16;regtemp_two")
 set(conform_sets_heap "default;O;datamodel_small")
 set(conform_sets_matrix "default;O;target_68040_fpu")
+set(conform_sets_constops "default;O;int16;target_68020")
+set(conform_sets_digests "default;O;int16;regtemp_two")
 set(conform_sets_calls "default;O;regtemp_two")
 set(conform_sets_step_assign "default;O;int16;target_68020;target_68040_fpu")
 set(conform_sets_float_assign "default;O;target_68040_fpu")
