@@ -1390,6 +1390,26 @@ operand *low_part(operand *ap, int32_t k, type_desc *from, bool byte)
     return mk_legal(ap, legal_dreg, from);
 }
 
+// Whether a value of type from, held in a floating register (extended
+// precision), can be more precise than a value of type to: a cast to a
+// narrower floating type, or to float from a 32-bit integer.
+bool narrowing_float_cast(type_desc *from, type_desc *to)
+{
+    if (is_float_kind(from->kind))
+        return value_size(to) < value_size(from);
+    return value_size(to) == 4 && value_size(from) == 4;
+}
+
+// Rounds the value in the floating temporary f to the type to, as a cast
+// must: stored in that format and loaded back.
+void round_in_freg(operand *f, type_desc *to)
+{
+    int32_t size = value_size(to);
+    operand *m = stack_temporary(size);
+    append_float_item(opc_fmove, size, f, m);
+    append_float_item(opc_fmove, size, m, f);
+}
+
 } // namespace gen68k
 
 operand *g_cast(operand *ap, type_desc *from, type_desc *to, int flags)
@@ -1455,8 +1475,12 @@ operand *g_cast(operand *ap, type_desc *from, type_desc *to, int flags)
                 from = type_long;
             }
         }
-        if (is_float_kind(fk) || is_integral(from) || is_long_kind(from->kind))
-            return mk_legal(mk_legal(ap, legal_freg | legal_temp, from), flags, to);
+        if (is_float_kind(fk) || is_integral(from) || is_long_kind(from->kind)) {
+            operand *f = mk_legal(ap, legal_freg | legal_temp, from);
+            if (opt_fpu && f->mode == mode_freg && narrowing_float_cast(from, to))
+                round_in_freg(f, to);
+            return mk_legal(f, flags, to);
+        }
     } else if (is_struct_kind(tk) && is_struct_kind(fk)) {
         return mk_legal(ap, flags, type_void_ptr);
     }
