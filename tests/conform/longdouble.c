@@ -58,6 +58,25 @@ int main(void)
     CHECK((float)d != d && (double)(float)d != d && (float)d == (float)third);
     CHECK((float)big_odd != (double)big_odd && (float)big_odd == 16777216.0f && (double)big_odd == 16777217.0);
     CHECK((float)(d * 3) == 1.0f && (double)(third + one) - 1 != third);
+    /* Variables the optimiser may keep in registers hold values of their
+       own types, as the volatile ones in memory do. */
+    {
+        double r = 0;
+        float s = 0;
+        volatile double mr = 0;
+        volatile float ms = 0;
+        for (k = 0; k < 30; k++) {
+            r += third;
+            s += third;
+            mr += third;
+            ms += third;
+            r *= 1.5;
+            s = s * 1.5f + third;
+            mr *= 1.5;
+            ms = ms * 1.5f + third;
+        }
+        CHECK(r == mr && s == ms);
+    }
 
     n = sprintf(buf, "%Lf|%.3Le|%Lg|%d|%.2f|%Lg|%s", third, ten * 1000, -one / 4, 42, 2.5, ten, "end");
     CHECK(same("0.333333|1.000e+04|-0.25|42|2.50|10|end") && n == (int)strlen(buf));
