@@ -7,7 +7,7 @@ set(conform_dir ${CMAKE_SOURCE_DIR}/tests/conform)
 set(conform_programs lexical trigraphs preproc preproc_options decl init arith_conv compound operators functions
   bitfield_ops floating libstring libstdlib libstdio libmisc printf_table strtod_table torture float_torture frames pointers aggregates misc fpu_compare
   char_division conversions struct_values calls library_rounds control float_assign step_assign linkage
-  literals float_convert scopes expr_eval bits bignum heap dispatch matrix textfmt constops digests records lisp longdouble sorting)
+  literals float_convert scopes expr_eval bits bignum heap dispatch matrix textfmt constops digests records lisp longdouble sorting macros)
 # Options a program needs beyond its option set.
 set(conform_options_trigraphs "-trigraphs")
 set(conform_options_preproc_options "-DVALUE=42 -DFLAG -UMC68000 -D SPACED=7")
