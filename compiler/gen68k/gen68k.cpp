@@ -709,7 +709,6 @@ void round_register_variable(operand *dest, type_desc *t)
         round_in_freg(dest, t);
 }
 
-
 operand *asadd(expr_node *node, int flags, opcode op)
 {
     expr_node *left = node->left;
