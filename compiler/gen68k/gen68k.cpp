@@ -682,6 +682,34 @@ void through_data_temp(opcode op, int32_t op_size, operand *src, operand *dest, 
     freeop(t);
 }
 
+// Whether a value of type from, held in a floating register (extended
+// precision), can be more precise than a value of type to: a cast to a
+// narrower floating type, or to float from a 32-bit integer.
+bool narrowing_float_cast(type_desc *from, type_desc *to)
+{
+    if (is_float_kind(from->kind))
+        return value_size(to) < value_size(from);
+    return value_size(to) == 4 && value_size(from) == 4;
+}
+
+// Rounds the value in the floating temporary f to the type to, as a cast
+// must: stored in that format and loaded back.
+void round_in_freg(operand *f, type_desc *to)
+{
+    int32_t size = value_size(to);
+    operand *m = stack_temporary(size);
+    append_float_item(opc_fmove, size, f, m);
+    append_float_item(opc_fmove, size, m, f);
+}
+
+// After a store into a floating register variable: its value rounded to
+// the variable's type, as in memory (the register itself is extended).
+void round_register_variable(operand *dest, type_desc *t)
+{
+    if (dest->mode == mode_freg && value_size(t) < 12)
+        round_in_freg(dest, t);
+}
+
 operand *asadd(expr_node *node, int flags, opcode op)
 {
     expr_node *left = node->left;
@@ -698,6 +726,7 @@ operand *asadd(expr_node *node, int flags, opcode op)
         if (dest->mode == mode_freg) {
             restore_operand(dest);
             append_float_item(fop, size, src, dest);
+            round_register_variable(dest, t);
         } else {
             operand *f = alloc_temp_freg();
             restore_operand(dest);
@@ -776,6 +805,7 @@ operand *float_assign_op(expr_node *node, int flags, opcode fop)
     restore_operand(dest);
     if (dest->mode == mode_freg) {
         append_float_item(fop, value_size(node->right->type), src, dest);
+        round_register_variable(dest, t);
     } else {
         operand *f = alloc_temp_freg();
         restore_operand(dest);
@@ -1017,9 +1047,14 @@ operand *g_assign(expr_node *node, int flags)
                                                                   : (want ? legal_all | legal_noside : legal_all));
         operand *src = g_expr(right, legal_all);
         restore_operand(dst);
-        if (dst->mode == mode_freg || src->mode == mode_freg)
+        if (dst->mode == mode_freg || src->mode == mode_freg) {
             append_float_item(opc_fmove, size, src, dst);
-        else
+            // A value of the variable's own type loaded from memory is
+            // already exact; anything else is rounded to it.
+            type_desc *from = value_type(right);
+            if (src->mode == mode_freg || !is_float_kind(from->kind) || value_size(from) != size)
+                round_register_variable(dst, t);
+        } else
             append_item(dst->mode == mode_areg ? opc_movea : opc_move, size, src, dst);
         freeop(src);
         return mk_legal(dst, flags, t);
@@ -1456,8 +1491,12 @@ operand *g_cast(operand *ap, type_desc *from, type_desc *to, int flags)
                 from = type_long;
             }
         }
-        if (is_float_kind(fk) || is_integral(from) || is_long_kind(from->kind))
-            return mk_legal(mk_legal(ap, legal_freg | legal_temp, from), flags, to);
+        if (is_float_kind(fk) || is_integral(from) || is_long_kind(from->kind)) {
+            operand *f = mk_legal(ap, legal_freg | legal_temp, from);
+            if (opt_fpu && f->mode == mode_freg && narrowing_float_cast(from, to))
+                round_in_freg(f, to);
+            return mk_legal(f, flags, to);
+        }
     } else if (is_struct_kind(tk) && is_struct_kind(fk)) {
         return mk_legal(ap, flags, type_void_ptr);
     }

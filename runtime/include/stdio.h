@@ -67,6 +67,20 @@ int fgetpos(FILE *f, fpos_t *pos);
 int fsetpos(FILE *f, const fpos_t *pos);
 int feof(FILE *f);
 void perror(const char *s);
+#ifdef __LONGDOUBLE12__
+/* With the 12-byte long double (zarn -Qlongdouble=yes) the printf and
+   scanf families are entry points that read and store %Le (and so on) in
+   that format. */
+#define printf __ldprintf
+#define fprintf __ldfprintf
+#define sprintf __ldsprintf
+#define vprintf __ldvprintf
+#define vfprintf __ldvfprintf
+#define vsprintf __ldvsprintf
+#define scanf __ldscanf
+#define fscanf __ldfscanf
+#define sscanf __ldsscanf
+#endif
 int scanf(const char *fmt, ...);
 int fscanf(FILE *f, const char *fmt, ...);
 int sscanf(const char *s, const char *fmt, ...);

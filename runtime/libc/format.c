@@ -50,7 +50,9 @@ static void float_conv(struct __sink *k, int c, int size, int prec, long width, 
     double v;
     char sign;
     long len, tl, nsign = 1;
-    if (size == 'L')
+    if (size == 'L' && k->ldarg)
+        v = k->ldarg(ap);
+    else if (size == 'L')
         v = (double)va_arg(*ap, long double);
     else
         v = va_arg(*ap, double);

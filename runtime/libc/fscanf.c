@@ -9,6 +9,7 @@ int fscanf(FILE *f, const char *fmt, ...)
     k.f = f;
     k.s = NULL;
     k.n = 0;
+    k.ldstore = 0;
     va_start(ap, fmt);
     n = __scan(&k, fmt, ap);
     va_end(ap);

@@ -271,7 +271,9 @@ int __scan(struct __src *k, const char *fmt, va_list ap)
             if (suppress)
                 break;
             d = strtod(buf, NULL);
-            if (size == 'L')
+            if (size == 'L' && k->ldstore)
+                k->ldstore(va_arg(ap, void *), d);
+            else if (size == 'L')
                 *va_arg(ap, long double *) = (long double)d;
             else if (size == 'l')
                 *va_arg(ap, double *) = d;

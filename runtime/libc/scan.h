@@ -4,5 +4,9 @@ struct __src {
     FILE *f;
     const unsigned char *s;
     long n;
+    /* Stores a %Le (and so on) result in a long double: 0 when the
+       caller's long double is a double, else __ldstore (12-byte callers). */
+    void (*ldstore)(void *p, double d);
 };
+void __ldstore(void *p, double d);
 int __scan(struct __src *k, const char *fmt, va_list ap);

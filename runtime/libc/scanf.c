@@ -9,6 +9,7 @@ int scanf(const char *fmt, ...)
     k.f = stdin;
     k.s = NULL;
     k.n = 0;
+    k.ldstore = 0;
     va_start(ap, fmt);
     n = __scan(&k, fmt, ap);
     va_end(ap);

@@ -9,6 +9,7 @@ int sscanf(const char *s, const char *fmt, ...)
     k.f = NULL;
     k.s = (const unsigned char *)s;
     k.n = 0;
+    k.ldstore = 0;
     va_start(ap, fmt);
     n = __scan(&k, fmt, ap);
     va_end(ap);

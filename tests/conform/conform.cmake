@@ -7,11 +7,12 @@ set(conform_dir ${CMAKE_SOURCE_DIR}/tests/conform)
 set(conform_programs lexical trigraphs preproc preproc_options decl init arith_conv compound operators functions
   bitfield_ops floating libstring libstdlib libstdio libmisc printf_table strtod_table torture float_torture frames pointers aggregates misc fpu_compare
   char_division conversions struct_values calls library_rounds control float_assign step_assign linkage
-  literals float_convert scopes)
+  literals float_convert scopes expr_eval bits bignum heap dispatch matrix textfmt constops digests records lisp longdouble sorting macros)
 # Options a program needs beyond its option set.
 set(conform_options_trigraphs "-trigraphs")
 set(conform_options_preproc_options "-DVALUE=42 -DFLAG -UMC68000 -D SPACED=7")
 set(conform_options_float_assign "-Qlongdouble=yes")
+set(conform_options_longdouble "-Qlongdouble=yes")
 # Files compiled and linked with a program's own.
 set(conform_sources_linkage "${conform_dir}/linkage_b.c ${conform_dir}/linkage_c.c")
 # Programs run under other option sets than QL_CONFORM_SETS.
@@ -23,10 +24,18 @@ set(conform_sets_conversions "default;O;int16")
 set(conform_sets_struct_values "default;O;int16")
 set(conform_sets_control "default;O;int16")
 set(conform_sets_scopes "default;O;int16")
+set(conform_sets_bits "default;O;int16;target_68020")
+set(conform_sets_bignum "default;O;int16")
+set(conform_sets_dispatch "default;O;int16;regtemp_two")
+set(conform_sets_heap "default;O;datamodel_small")
+set(conform_sets_matrix "default;O;target_68040_fpu")
+set(conform_sets_constops "default;O;int16;target_68020")
+set(conform_sets_digests "default;O;int16;regtemp_two")
 set(conform_sets_calls "default;O;regtemp_two")
 set(conform_sets_step_assign "default;O;int16;target_68020;target_68040_fpu")
 set(conform_sets_float_assign "default;O;target_68040_fpu")
 set(conform_sets_float_convert "default;O;target_68040_fpu")
+set(conform_sets_longdouble "default;O;target_68040_fpu")
 # The option sets (by name, from e2e_option_sets) every program runs under.
 set(QL_CONFORM_SETS "default;O" CACHE STRING "End-to-end option sets the conformance programs run under")
 # Programs that show a known, open fault: they still run, and CTest reports
