@@ -369,42 +369,52 @@ int32_t sign_extend(uint32_t v, uint32_t size) {
     return size == 1 ? int8_t(v) : size == 2 ? int16_t(v) : int32_t(v);
 }
 
-// N and Z of a result of size bytes (its other bits clear), as flag bits:
-// the sign bit shifted down to N's place.
-[[gnu::always_inline]] inline uint32_t nz_of(uint32_t res, uint32_t size) {
-    return ((res >> (8 * size - 4)) & flag_n) | (res == 0 ? flag_z : 0);
+// The condition codes as the status register holds them, from the run's
+// form of them (see core::nz), and back.
+inline uint16_t get_sr(const core &c) {
+    uint32_t n = uint32_t(uint64_t(c.nz) >> 63) << 3, z = uint32_t(uint32_t(c.nz) == 0) << 2;
+    return uint16_t((c.r.sr & 0xFFE0) | uint32_t(c.x) << 4 | n | z | c.vc);
+}
+inline void set_sr(core &c, uint32_t sr) {
+    c.r.sr = uint16_t(sr & 0xFFE0);
+    c.x = (sr & flag_x) ? 1 : 0;
+    c.vc = uint8_t(sr & (flag_v | flag_c));
+    // Z: the low half zero; N: the sign; N and Z together as the 68000 allows.
+    c.nz = int64_t((sr & flag_n) ? 0xFFFFFFFF00000000u : 0) | ((sr & flag_z) ? 0 : 1);
 }
 
 // N and Z from the result, V and C cleared (moves, logic, tests).
 [[gnu::always_inline]] inline void flags_logic(core &c, uint32_t v, uint32_t size) {
-    c.r.sr = uint16_t((c.r.sr & ~(flag_n | flag_z | flag_v | flag_c)) | nz_of(v & mask_of(size), size));
+    c.nz = sign_extend(v, size);
+    c.vc = 0;
 }
 
-// d + s; X too unless it is a comparison-like operation.
+// d + s; X too unless it is a comparison-like operation. The operands are
+// moved to the top of 32 bits, where the host's carry and overflow are
+// the 68000's for any size.
 [[gnu::always_inline]] inline uint32_t add_flags(core &c, uint32_t d, uint32_t s, uint32_t size) {
-    uint32_t m = mask_of(size), bits = 8 * size;
-    d &= m;
-    s &= m;
-    uint64_t wide = uint64_t(d) + s;
-    uint32_t res = uint32_t(wide) & m;
-    uint32_t carry = uint32_t(wide >> bits) & 1;
-    uint32_t over = (((s ^ res) & (d ^ res)) >> (bits - 1)) & 1;
-    c.r.sr = uint16_t((c.r.sr & ~(flag_n | flag_z | flag_v | flag_c | flag_x)) | nz_of(res, size) | over << 1 |
-                      carry | carry << 4);
-    return res;
+    uint32_t shift = 32 - 8 * size;
+    uint32_t a = d << shift, b = s << shift, res;
+    int32_t ires;
+    bool carry = __builtin_add_overflow(a, b, &res);
+    bool over = __builtin_add_overflow(int32_t(a), int32_t(b), &ires);
+    c.nz = int32_t(res);
+    c.vc = uint8_t(carry | over << 1);
+    c.x = carry;
+    return res >> shift;
 }
 
 // d - s; with_x false for comparisons, which leave X alone.
 [[gnu::always_inline]] inline uint32_t sub_flags(core &c, uint32_t d, uint32_t s, uint32_t size, bool with_x) {
-    uint32_t m = mask_of(size), bits = 8 * size;
-    d &= m;
-    s &= m;
-    uint32_t res = (d - s) & m;
-    uint32_t borrow = d < s;
-    uint32_t over = (((s ^ d) & (res ^ d)) >> (bits - 1)) & 1;
-    c.r.sr = uint16_t((c.r.sr & ~(flag_n | flag_z | flag_v | flag_c | (with_x ? flag_x : 0))) | nz_of(res, size) |
-                      over << 1 | borrow | (with_x ? borrow << 4 : 0));
-    return res;
+    uint32_t shift = 32 - 8 * size;
+    uint32_t a = d << shift, b = s << shift, res;
+    int32_t ires;
+    bool borrow = __builtin_sub_overflow(a, b, &res);
+    bool over = __builtin_sub_overflow(int32_t(a), int32_t(b), &ires);
+    c.nz = int32_t(res);
+    c.vc = uint8_t(borrow | over << 1);
+    if (with_x) c.x = borrow;
+    return res >> shift;
 }
 
 constexpr bool condition_of(unsigned cc, uint16_t sr) {
@@ -441,7 +451,31 @@ struct condition_table {
 };
 constexpr condition_table conditions;
 
-inline bool condition(const core &c, unsigned cc) { return conditions.bits[cc & 15] >> (c.r.sr & 0x1F) & 1; }
+// Whether condition cc holds, straight from the flags' run form (see
+// core::nz); for a condition known at compile time.
+template <unsigned CC> [[gnu::always_inline]] inline bool condition_t(const core &c) {
+    if constexpr (CC == 0) return true;
+    else if constexpr (CC == 1) return false;
+    bool C = c.vc & flag_c, V = c.vc & flag_v, Z = uint32_t(c.nz) == 0, N = c.nz < 0;
+    if constexpr (CC == 2) return !C && !Z;
+    else if constexpr (CC == 3) return C || Z;
+    else if constexpr (CC == 4) return !C;
+    else if constexpr (CC == 5) return C;
+    else if constexpr (CC == 6) return !Z;
+    else if constexpr (CC == 7) return Z;
+    else if constexpr (CC == 8) return !V;
+    else if constexpr (CC == 9) return V;
+    else if constexpr (CC == 10) return !N;
+    else if constexpr (CC == 11) return N;
+    else if constexpr (CC == 12) return N == V;
+    else if constexpr (CC == 13) return N != V;
+    else if constexpr (CC == 14) return !Z && N == V;
+    else return Z || N != V;
+}
+inline bool condition(const core &c, unsigned cc) {
+    uint32_t f = uint32_t(uint64_t(c.nz) >> 63) << 3 | uint32_t(uint32_t(c.nz) == 0) << 2 | c.vc;
+    return conditions.bits[cc & 15] >> f & 1;
+}
 
 // ------------------------------------------------------------ effective addresses
 
@@ -782,9 +816,10 @@ template <alu kind> void op_alu_immediate(core &c, uint16_t op) {
 // ORI, ANDI, EORI to the condition codes.
 template <alu kind> void op_alu_ccr(core &c, uint16_t) {
     uint16_t s = uint16_t(fetch16(c) & 0x1F);
-    uint16_t ccr = c.r.sr & 0x1F;
+    uint16_t sr = get_sr(c);
+    uint16_t ccr = sr & 0x1F;
     ccr = kind == alu::or_ ? ccr | s : kind == alu::and_ ? ccr & s : ccr ^ s;
-    c.r.sr = uint16_t((c.r.sr & 0xFF00) | ccr);
+    set_sr(c, (sr & 0xFF00) | ccr);
 }
 
 void op_addq_subq(core &c, uint16_t op) {
@@ -805,7 +840,7 @@ void op_addq_subq(core &c, uint16_t op) {
 // ADDX, SUBX, NEGX: the X flag comes in; Z is only ever cleared.
 uint32_t addx_flags(core &c, uint32_t d, uint32_t s, uint32_t size, bool sub) {
     uint32_t m = mask_of(size), msb = msb_of(size);
-    uint32_t x = (c.r.sr & flag_x) ? 1 : 0;
+    uint32_t x = c.x;
     d &= m;
     s &= m;
     uint32_t res = (sub ? d - s - x : d + s + x) & m;
@@ -817,12 +852,14 @@ uint32_t addx_flags(core &c, uint32_t d, uint32_t s, uint32_t size, bool sub) {
         carry = ((s & d) | (~res & d) | (s & ~res)) & msb;
         over = ((s ^ res) & (d ^ res)) & msb;
     }
-    uint16_t z = c.r.sr & flag_z;
-    c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c | flag_x);
-    if (res & msb) c.r.sr |= flag_n;
-    if (res == 0) c.r.sr |= z;
-    if (over) c.r.sr |= flag_v;
-    if (carry) c.r.sr |= flag_c | flag_x;
+    uint16_t sr = get_sr(c);
+    uint16_t z = sr & flag_z;
+    sr &= ~(flag_n | flag_z | flag_v | flag_c | flag_x);
+    if (res & msb) sr |= flag_n;
+    if (res == 0) sr |= z;
+    if (over) sr |= flag_v;
+    if (carry) sr |= flag_c | flag_x;
+    set_sr(c, sr);
     return res;
 }
 
@@ -856,17 +893,19 @@ void op_cmpm(core &c, uint16_t op) {
 
 // Binary-coded decimal. N and V are undefined in the manual: see the top.
 uint32_t bcd_flags(core &c, uint32_t res, uint32_t before, bool carry) {
-    uint16_t z = c.r.sr & flag_z;
-    c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c | flag_x);
-    if (carry) c.r.sr |= flag_c | flag_x;
-    if (~before & res & 0x80) c.r.sr |= flag_v;
-    if (res & 0x80) c.r.sr |= flag_n;
-    if ((res & 0xFF) == 0) c.r.sr |= z;
+    uint16_t sr = get_sr(c);
+    uint16_t z = sr & flag_z;
+    sr &= ~(flag_n | flag_z | flag_v | flag_c | flag_x);
+    if (carry) sr |= flag_c | flag_x;
+    if (~before & res & 0x80) sr |= flag_v;
+    if (res & 0x80) sr |= flag_n;
+    if ((res & 0xFF) == 0) sr |= z;
+    set_sr(c, sr);
     return res & 0xFF;
 }
 
 uint32_t abcd(core &c, uint32_t d, uint32_t s) {
-    uint32_t x = (c.r.sr & flag_x) ? 1 : 0;
+    uint32_t x = c.x;
     uint32_t res = (s & 15) + (d & 15) + x;
     uint32_t before = res;
     if (res > 9) res += 6;
@@ -877,7 +916,7 @@ uint32_t abcd(core &c, uint32_t d, uint32_t s) {
 }
 
 uint32_t sbcd(core &c, uint32_t d, uint32_t s) {
-    uint32_t x = (c.r.sr & flag_x) ? 1 : 0;
+    uint32_t x = c.x;
     uint32_t res = (d & 15) - (s & 15) - x;
     uint32_t before = res;
     if (res > 9) res -= 6;
@@ -918,7 +957,7 @@ void op_scc(core &c, uint16_t op) {
 template <unsigned CC> void op_dbcc_t(core &c, uint16_t op) {
     uint32_t base = c.r.pc;
     int32_t disp = int16_t(fetch16(c));
-    if (condition(c, CC)) return;   // 12(2/0), the table's time
+    if (condition_t<CC>(c)) return;   // 12(2/0), the table's time
     uint32_t &d = c.r.d[op & 7];
     uint16_t count = uint16_t(d - 1);
     d = (d & 0xFFFF0000) | count;
@@ -938,7 +977,7 @@ template <unsigned CC, bool word> void op_bcc_t(core &c, uint16_t op) {
     int32_t disp = word ? int16_t(fetch16(c)) : int8_t(op);
     constexpr bool bsr = CC == 1;
     if constexpr (CC > 1)
-        if (!condition(c, CC)) return;   // the table has the untaken time
+        if (!condition_t<CC>(c)) return;   // the table has the untaken time
     uint32_t target = base + uint32_t(disp);
     if (target & 1) bus_fault(vec_address_error, target, 2, access::branch);
     if constexpr (bsr) {
@@ -1055,7 +1094,7 @@ void op_rtr(core &c, uint16_t) {
     uint32_t ccr = read16(c, c.r.a[7]);
     uint32_t target = read32(c, c.r.a[7] + 2);
     c.r.a[7] += 6;
-    c.r.sr = uint16_t((c.r.sr & 0xFF00) | (ccr & 0x1F));
+    set_sr(c, (c.r.sr & 0xFF00) | (ccr & 0x1F));
     jump_to(c, target);
 }
 
@@ -1146,20 +1185,18 @@ void op_div(core &c, uint16_t op) {
     uint32_t &d = c.r.d[(op >> 9) & 7];
     if (s == 0) raise(c, vec_zero_divide, 38, 7);   // 38(4/3) after the operand
     add_time(c, (op & 0x0100) ? divs_cycles(int32_t(d), int16_t(s)) : divu_cycles(d, uint16_t(s)), 1);
-    c.r.sr &= ~flag_c;
     if (op & 0x0100) {
         int64_t q = int64_t(int32_t(d)) / int16_t(s), r = int64_t(int32_t(d)) % int16_t(s);
         if (q < -32768 || q > 32767) {
-            c.r.sr |= flag_v;
+            c.vc = flag_v;   // N and Z stay
             return;
         }
-        c.r.sr &= ~flag_v;
         d = uint32_t(r & 0xFFFF) << 16 | uint32_t(q & 0xFFFF);
         flags_logic(c, uint32_t(q), 2);
     } else {
         uint32_t q = d / s, r = d % s;
         if (q > 0xFFFF) {
-            c.r.sr |= flag_v;
+            c.vc = flag_v;
             return;
         }
         d = r << 16 | q;
@@ -1170,31 +1207,27 @@ void op_div(core &c, uint16_t op) {
 void op_chk(core &c, uint16_t op) {
     int16_t bound = int16_t(get(c, ea_of(c, op, 2), 2));
     int16_t v = int16_t(c.r.d[(op >> 9) & 7]);
-    c.r.sr &= ~(flag_z | flag_v | flag_c);
-    if (v == 0) c.r.sr |= flag_z;
-    if (v < 0) {
-        c.r.sr |= flag_n;
-        raise(c, vec_chk, 30, 6);   // 40(4/3) with the trap, 10(1/0) without
-    }
-    if (v > bound) {
-        c.r.sr &= ~flag_n;
-        raise(c, vec_chk, 30, 6);
-    }
+    uint16_t sr = get_sr(c) & ~(flag_z | flag_v | flag_c);
+    if (v == 0) sr |= flag_z;
+    if (v < 0) sr |= flag_n;
+    else if (v > bound) sr &= ~flag_n;
+    set_sr(c, sr);
+    if (v < 0 || v > bound) raise(c, vec_chk, 30, 6);   // 40(4/3) with the trap, 10(1/0) without
 }
 
 void op_trapv(core &c, uint16_t) {
-    if (c.r.sr & flag_v) raise(c, vec_trapv, 30, 6);   // 34(4/3) with the trap, 4(1/0) without
+    if (c.vc & flag_v) raise(c, vec_trapv, 30, 6);   // 34(4/3) with the trap, 4(1/0) without
 }
 
 void op_move_from_sr(core &c, uint16_t op) {
     operand o = ea_of(c, op, 2);
     if (o.kind == operand::mem) read16(c, o.addr);   // the 68000 reads before it writes
-    put(c, o, 2, c.r.sr);
+    put(c, o, 2, get_sr(c));
 }
 
 void op_move_to_ccr(core &c, uint16_t op) {
     uint32_t v = get(c, ea_of(c, op, 2), 2);
-    c.r.sr = uint16_t((c.r.sr & 0xFF00) | (v & 0x1F));
+    set_sr(c, (c.r.sr & 0xFF00) | (v & 0x1F));
 }
 
 // Bit operations: on a data register the bit number counts modulo 32, on
@@ -1208,7 +1241,7 @@ template <bool immediate> void op_bit(core &c, uint16_t op) {
     operand o = ea_of(c, op, size);
     uint32_t v = get(c, o, size);
     uint32_t bit = 1u << number;
-    c.r.sr = uint16_t((c.r.sr & ~flag_z) | ((v & bit) ? 0 : flag_z));
+    set_sr(c, (get_sr(c) & ~flag_z) | ((v & bit) ? 0 : flag_z));
     if (kind == 0) return;
     if (reg && number < 16) add_time(c, -2, 0);   // the table has the time for bits 16 to 31
     v = kind == 1 ? v ^ bit : kind == 2 ? v & ~bit : v | bit;
@@ -1313,7 +1346,7 @@ void op_line_f(core &c, uint16_t) { raise(c, vec_line_f, 0, 7); }
 // ASL, ASR, LSL, LSR by 1 to 63 without a loop: the last bit out is C and
 // X; ASL sets V when the bits shifted through the sign were not all equal.
 uint32_t shift_arith(core &c, uint32_t v, uint32_t size, bool arith, bool left, unsigned count) {
-    uint32_t m = mask_of(size), msb = msb_of(size);
+    uint32_t m = mask_of(size);
     unsigned bits = 8 * size;
     uint64_t wide = v;
     uint32_t res;
@@ -1337,11 +1370,9 @@ uint32_t shift_arith(core &c, uint32_t v, uint32_t size, bool arith, bool left, 
         carry = count <= bits && ((wide >> (count - 1)) & 1);
         res = count < bits ? uint32_t(wide >> count) : 0;
     }
-    c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c | flag_x);
-    if (carry) c.r.sr |= flag_c | flag_x;
-    if (over) c.r.sr |= flag_v;
-    if (res & msb) c.r.sr |= flag_n;
-    if (res == 0) c.r.sr |= flag_z;
+    c.nz = sign_extend(res, size);
+    c.vc = uint8_t(carry | over << 1);
+    c.x = carry;
     return res;
 }
 
@@ -1352,7 +1383,7 @@ uint32_t shift(core &c, uint32_t v, uint32_t size, unsigned kind, bool left, uns
     uint32_t m = mask_of(size), msb = msb_of(size);
     v &= m;
     if (kind < 2 && count != 0) return shift_arith(c, v, size, kind == 0, left, count);
-    bool x = c.r.sr & flag_x, carry = false, over = false;
+    bool x = c.x, carry = false, over = false;
     for (unsigned i = 0; i < count; ++i) {
         bool out = left ? (v & msb) : (v & 1);
         uint32_t in = 0;
@@ -1368,17 +1399,16 @@ uint32_t shift(core &c, uint32_t v, uint32_t size, unsigned kind, bool left, uns
         carry = out;
         if (kind != 3) x = out;
     }
-    c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c);
+    uint8_t cv = 0;
     if (kind == 2) {
-        c.r.sr = (c.r.sr & ~flag_x) | (x ? flag_x : 0);
-        if (x) c.r.sr |= flag_c;   // ROX: C is X afterwards, also for a count of 0
+        c.x = x;
+        cv = x;   // ROX: C is X afterwards, also for a count of 0
     } else if (count != 0) {
-        if (carry) c.r.sr |= flag_c;
-        if (kind != 3) c.r.sr = (c.r.sr & ~flag_x) | (x ? flag_x : 0);
+        cv = carry;
+        if (kind != 3) c.x = x;
     }
-    if (over) c.r.sr |= flag_v;
-    if (v & msb) c.r.sr |= flag_n;
-    if (v == 0) c.r.sr |= flag_z;
+    c.vc = uint8_t(cv | over << 1);
+    c.nz = sign_extend(v, size);
     return v;
 }
 
@@ -1945,6 +1975,7 @@ int run_chunk(core &c, uint64_t count) {
     c.event = vec_none;
     c.insn_pc = c.r.pc;
     c.host = reinterpret_cast<uintptr_t>(c.mem.bytes.data()) - c.mem.base;
+    set_sr(c, c.r.sr);
     const bool profiling = !c.profile_insns.empty();
     bool whole = false;   // in a straight run counted as a whole
     uint64_t held = 0;    // the count left, while a jump runs on its own
@@ -2021,10 +2052,12 @@ int run_chunk(core &c, uint64_t count) {
             c.fault_opcode = uint16_t(c.mem.bytes[a - c.mem.base] << 8 | c.mem.bytes[a - c.mem.base + 1]);
         c.left = 0;
         settle_cost(c);
+        c.r.sr = get_sr(c);
         return f.vector;
     }
     c.insn_count = counted + (count - c.left);
     settle_cost(c);
+    c.r.sr = get_sr(c);
     return c.event;
 }
 
