@@ -117,9 +117,11 @@ constexpr bool tail_calls = true;
 constexpr bool tail_calls = false;
 #endif
 
-// Runs the decoded instruction of slot s: the program counter past its
-// opcode, the extension words from the slot (the handler is compiled into
-// each of these whole, so they are read from the slot directly). Then it
+// Runs the decoded instruction of slot s, with the extension words from the
+// slot (the handler is compiled into each of these whole, so they are read
+// from the slot directly). The program counter is set for the instructions
+// that may jump or stop (past the instruction); the others leave it as it
+// was, and what they need of it they work out with pc_now. Then it
 // starts the next instruction of the straight run itself (a jump at its
 // end, so that each handler has its own indirect jump to predict); where
 // the compiler makes no tail call of it, only while the chain has length
@@ -127,7 +129,7 @@ constexpr bool tail_calls = false;
 // goes on: the next slot, or null where the run ends.
 template <handler H, flow F> [[gnu::flatten]] const slot *exec(core &c, const slot *s) {
     c.cur = s;
-    c.r.pc = s->pc + 2;
+    if constexpr (F != flow::next) c.r.pc = s->pc + 2 * s->words;
     c.ext = s->ext;
     H(c, s->op);
     const slot *next;
@@ -262,17 +264,26 @@ inline uint32_t read32(core &c, uint32_t addr) { return be32(at(c, addr, 4, page
     return size == 1 ? read8(c, addr) : size == 2 ? read16(c, addr) : read32(c, addr);
 }
 
+// The program counter past the words of the running instruction read so far:
+// for a decoded instruction from its slot and how many of its extension
+// words were taken.
+[[gnu::always_inline]] inline uint32_t pc_now(const core &c) {
+    if (c.ext) return c.cur->pc + 2 + 2 * uint32_t(c.ext - c.cur->ext);
+    return c.r.pc;
+}
+
 // A store into the words the 68000 has already fetched after the running
 // instruction (the program counter is past its extension words): their old
 // contents are kept for the next instruction, which the run loop starts
 // itself (the straight run through it stops).
 void store_ahead(core &c) {
     if (c.prefetch_stale) return;
-    uint32_t at_pc = c.r.pc & address_mask;
+    uint32_t pc = pc_now(c);
+    uint32_t at_pc = pc & address_mask;
     uint32_t off = at_pc - c.mem.base;
     if (at_pc < c.mem.base || uint64_t(off) + 4 > c.mem.bytes.size()) return;
     c.prefetch_stale = true;
-    c.prefetch_at = c.r.pc;
+    c.prefetch_at = pc;
     std::memcpy(c.prefetch_old, c.mem.bytes.data() + off, 4);
     if (c.code.d)
         if (code_page *p = c.code.d->page[at_pc >> page_shift])
@@ -283,7 +294,7 @@ void store_ahead(core &c) {
 // or holding decoded instructions or the words after one.
 [[gnu::noinline]] void store_checks(core &c, uint32_t addr, uint32_t size, uint8_t flags) {
     if (!(flags & page_write)) bus_fault(vec_bus_error, addr, size, access::write);
-    if (uint32_t(addr + size - 1 - (c.r.pc & address_mask)) < 3 + size) store_ahead(c);
+    if (uint32_t(addr + size - 1 - (pc_now(c) & address_mask)) < 3 + size) store_ahead(c);
     if (!c.code.d) return;
     for (uint32_t a = addr & ~1u; a < addr + size; a += 2) {   // the words stored, on one page or two
         const code_page *p = c.code.d->page[(a & address_mask) >> page_shift];
@@ -304,14 +315,11 @@ void store_ahead(core &c) {
     put_be(reinterpret_cast<uint8_t *>(c.host + addr), size, v);
 }
 
-// The next word of the instruction: from its slot when it runs decoded,
-// else from memory.
+// The next word of the instruction: from its slot when it runs decoded
+// (the program counter stays: see exec), else from memory.
 [[gnu::always_inline]] inline uint32_t fetch16(core &c) {
+    if (c.ext) [[likely]] return *c.ext++;
     uint32_t pc = c.r.pc;
-    if (c.ext) [[likely]] {
-        c.r.pc = pc + 2;
-        return *c.ext++;
-    }
     const uint8_t *p = at(c, pc, 2, page_read, access::fetch);
     c.r.pc = pc + 2;
     return uint32_t(p[0] << 8 | p[1]);
@@ -536,11 +544,11 @@ inline operand decode_ea(core &c, unsigned mode, unsigned reg, uint32_t size) {
         case 0: return {operand::mem, 0, uint32_t(int16_t(fetch16(c)))};
         case 1: return {operand::mem, 0, fetch32(c)};
         case 2: {
-            uint32_t base = c.r.pc;
+            uint32_t base = pc_now(c);
             return {operand::mem, 0, base + uint32_t(int16_t(fetch16(c)))};
         }
         case 3: {
-            uint32_t base = c.r.pc;
+            uint32_t base = pc_now(c);
             uint32_t ext = fetch16(c);
             return {operand::mem, 0, base + uint32_t(int8_t(ext)) + index_value(c, ext)};
         }
@@ -600,10 +608,10 @@ template <int M, uint32_t S> [[gnu::always_inline]] inline operand decode_ea_t(c
     } else if constexpr (M == 8) {
         return {operand::mem, 0, fetch32(c)};
     } else if constexpr (M == 9) {
-        uint32_t base = c.r.pc;
+        uint32_t base = pc_now(c);
         return {operand::mem, 0, base + uint32_t(int16_t(fetch16(c)))};
     } else if constexpr (M == 10) {
-        uint32_t base = c.r.pc;
+        uint32_t base = pc_now(c);
         uint32_t ext = fetch16(c);
         return {operand::mem, 0, base + uint32_t(int8_t(ext)) + index_value(c, ext)};
     } else {
@@ -955,7 +963,7 @@ void op_scc(core &c, uint16_t op) {
 
 // DBcc, per condition.
 template <unsigned CC> void op_dbcc_t(core &c, uint16_t op) {
-    uint32_t base = c.r.pc;
+    uint32_t base = pc_now(c);
     int32_t disp = int16_t(fetch16(c));
     if (condition_t<CC>(c)) return;   // 12(2/0), the table's time
     uint32_t &d = c.r.d[op & 7];
@@ -973,7 +981,7 @@ template <unsigned CC> void op_dbcc_t(core &c, uint16_t op) {
 
 // Bcc, BRA and BSR, per condition and displacement size.
 template <unsigned CC, bool word> void op_bcc_t(core &c, uint16_t op) {
-    uint32_t base = c.r.pc;
+    uint32_t base = pc_now(c);
     int32_t disp = word ? int16_t(fetch16(c)) : int8_t(op);
     constexpr bool bsr = CC == 1;
     if constexpr (CC > 1)
@@ -1125,6 +1133,14 @@ void op_exg(core &c, uint16_t op) {
     }
 }
 
+// The one bits of a 16-bit value (the host may lack an instruction for it).
+inline int ones16(uint32_t v) {
+    v = v - ((v >> 1) & 0x5555);
+    v = (v & 0x3333) + ((v >> 2) & 0x3333);
+    v = (v + (v >> 4)) & 0x0F0F;
+    return int((v + (v >> 8)) & 0x1F);
+}
+
 // MULU: 38 + 2 per one bit of the source; MULS: 38 + 2 per change between
 // neighbouring bits of the source with a 0 appended below it.
 void op_mul(core &c, uint16_t op) {
@@ -1132,7 +1148,7 @@ void op_mul(core &c, uint16_t op) {
     uint32_t &d = c.r.d[(op >> 9) & 7];
     bool is_signed = op & 0x0100;
     uint32_t res = is_signed ? uint32_t(int32_t(int16_t(d)) * int32_t(int16_t(s))) : (d & 0xFFFF) * s;
-    int ones = is_signed ? __builtin_popcount((s ^ (s << 1)) & 0xFFFF) : __builtin_popcount(s);
+    int ones = is_signed ? ones16((s ^ (s << 1)) & 0xFFFF) : ones16(s);
     add_time(c, 2 * ones, 0);
     d = res;
     flags_logic(c, res, 4);
@@ -1279,7 +1295,7 @@ void op_movem(core &c, uint16_t op) {
     uint32_t mask = fetch16(c);
     uint32_t size = (op & 0x0040) ? 4 : 2;
     unsigned mode = (op >> 3) & 7, reg = op & 7;
-    int n = __builtin_popcount(mask);
+    int n = ones16(mask);
     uint32_t len = uint32_t(n) * size;
     add_time(c, n * int(size == 4 ? 8 : 4), n * int(size / 2));
     if (op & 0x0400) {   // memory to registers
@@ -1420,6 +1436,32 @@ template <uint32_t S, unsigned K, bool L> [[gnu::flatten]] void op_shift_t(core 
     else if (count == 0) count = 8;
     add_time(c, 2 * int(count), 0);
     unsigned r = op & 7;
+    constexpr unsigned bits = 8 * S;
+    if (K < 2 && count - 1 < bits - 1) {   // AS, LS by 1 to bits - 1, the usual case
+        uint32_t v = c.r.d[r] & mask_of(S);
+        int32_t sv = sign_extend(v, S);
+        uint32_t res, carry, over = 0;
+        if constexpr (L) {
+            res = v << count;
+            carry = (v >> (bits - count)) & 1;
+            if constexpr (K == 0) {   // V: the count + 1 bits that pass the sign not all equal
+                int32_t top = sv >> (bits - 1 - count);
+                over = top != 0 && top != -1;
+            }
+        } else if constexpr (K == 0) {
+            res = uint32_t(sv >> count);
+            carry = uint32_t(sv >> (count - 1)) & 1;
+        } else {
+            res = v >> count;
+            carry = (v >> (count - 1)) & 1;
+        }
+        res &= mask_of(S);
+        c.nz = sign_extend(res, S);
+        c.vc = uint8_t(carry | over << 1);
+        c.x = uint8_t(carry);
+        put(c, {operand::dreg, r, 0}, S, res);
+        return;
+    }
     uint32_t v = shift(c, c.r.d[r], S, K, L, count);
     put(c, {operand::dreg, r, 0}, S, v);
 }
