@@ -68,8 +68,19 @@ struct code_page {
     uint64_t covered[page_slots / 64];
 };
 
+// Blocks of 256 bytes are marked where an instruction ran or was decoded,
+// and where the words after one lie: a store into a page with code but
+// outside these blocks needs no look at the decoded code (data after the
+// program's code shares its last page).
+constexpr uint32_t block_shift = 8;
+
 struct decoded_code {
     std::array<code_page *, (address_mask >> page_shift) + 1> page{};
+    std::array<uint64_t, ((address_mask >> block_shift) + 1) / 64> blocks{};
+    bool near_code(uint32_t addr) const {
+        uint32_t b = (addr & address_mask) >> block_shift;
+        return blocks[b / 64] >> (b % 64) & 1;
+    }
     ~decoded_code() {
         for (code_page *p : page) delete p;
     }
@@ -217,6 +228,9 @@ void forget_code(core &c, uint32_t addr, uint32_t len) {
 inline void mark_code(core &c, uint32_t addr) {
     uint8_t &f = c.mem.page[(addr & address_mask) >> page_shift];
     f = uint8_t((f & ~page_store) | page_code);
+    if (!c.code.d) c.code.d = new decoded_code;
+    uint32_t b = (addr & address_mask) >> block_shift;
+    c.code.d->blocks[b / 64] |= uint64_t(1) << (b % 64);
 }
 
 // ------------------------------------------------------------ memory
@@ -294,6 +308,7 @@ void store_ahead(core &c) {
 // or holding decoded instructions or the words after one.
 [[gnu::noinline]] void store_checks(core &c, uint32_t addr, uint32_t size, uint8_t flags) {
     if (!(flags & page_write)) bus_fault(vec_bus_error, addr, size, access::write);
+    if (c.code.d && !c.code.d->near_code(addr) && !c.code.d->near_code(addr + size - 1)) return;
     if (uint32_t(addr + size - 1 - (pc_now(c) & address_mask)) < 3 + size) store_ahead(c);
     if (!c.code.d) return;
     for (uint32_t a = addr & ~1u; a < addr + size; a += 2) {   // the words stored, on one page or two
@@ -1932,7 +1947,8 @@ slot *decode_run(core &c, uint32_t pc) {
         s.step = uint8_t(e.words * sizeof(slot));
         for (uint32_t k = 1; k < e.words; ++k) s.ext[k - 1] = word_at(i + k);
         for (uint32_t k = 0; k < e.words; ++k) p.covered[(i + k) / 64] |= uint64_t(1) << ((i + k) % 64);
-        if (i + e.words + 2 > page_slots) mark_code(c, s.pc + 0x10);   // the words after it
+        mark_code(c, s.pc);
+        mark_code(c, s.pc + 0x10);   // the words after it
         run[n++] = uint16_t(i);
         if (e.ends) break;
         i += e.words;
