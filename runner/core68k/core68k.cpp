@@ -1016,8 +1016,51 @@ template <unsigned CC, bool word> void op_bcc_t(core &c, uint16_t op) {
 template <size_t... CC> constexpr std::array<handlers, 16> dbcc_row(std::index_sequence<CC...>) {
     return {hx<op_dbcc_t<unsigned(CC)>, flow::jump>...};
 }
+// Bcc and BRA decoded (not BSR, which stores): the slot keeps where the
+// branch leads as the distance to its target's slot in the page (see
+// branch_target), so that the straight run there starts without working
+// out the program counter; a target outside the page, or odd, takes the
+// general way.
+constexpr int32_t no_target = INT32_MIN;
+
+template <unsigned CC, bool word> const slot *exec_bcc(core &c, const slot *s) {
+    int32_t to;
+    std::memcpy(&to, &s->ext[2], sizeof to);
+    if (to == no_target) return exec<op_bcc_t<CC, word>, flow::jump>(c, s);
+    const slot *t;
+    if (condition_t<CC>(c)) {
+        t = reinterpret_cast<const slot *>(reinterpret_cast<const char *>(s) + to);
+        if constexpr (CC != 0) {
+            if (word) add_time(c, -2, 0);   // taken 10(2/0), untaken 12(2/0)
+            else add_time(c, 2, 1);         // taken 10(2/0), untaken 8(1/0)
+        }
+    } else {
+        t = reinterpret_cast<const slot *>(reinterpret_cast<const char *>(s) + s->step);
+    }
+    if (c.prefetch_stale || t->enter_n > c.left) {
+        c.r.pc = t->pc;
+        return nullptr;
+    }
+    c.left -= t->enter_n;
+    c.cost += t->rest_cost;
+    if constexpr (tail_calls) return t->run(c, t);
+    else return --c.chain != 0 ? t->run(c, t) : t;
+}
+
 template <bool word, size_t... CC> constexpr std::array<handlers, 16> bcc_row(std::index_sequence<CC...>) {
-    return {hx<op_bcc_t<unsigned(CC), word>, flow::jump>...};
+    return {handlers{op_bcc_t<unsigned(CC), word>,
+                     CC == 1 ? exec<op_bcc_t<unsigned(CC), word>, flow::jump> : exec_bcc<unsigned(CC), word>, true}...};
+}
+
+// Where the decoded Bcc or BRA in slot s leads, for exec_bcc: the distance
+// in bytes from its slot to its target's, or no_target.
+void branch_target(slot &s) {
+    if ((s.op & 0xF000) != 0x6000) return;
+    int32_t to = no_target;
+    int32_t disp = (s.op & 0xFF) ? int8_t(s.op) : int16_t(s.ext[0]);
+    uint32_t target = s.pc + 2 + uint32_t(disp);
+    if (!(target & 1) && ((target ^ s.pc) & ~0xFFFu) == 0) to = (int32_t(target - s.pc) >> 1) * int32_t(sizeof(slot));
+    std::memcpy(&s.ext[2], &to, sizeof to);
 }
 const std::array<handlers, 16> dbcc_handlers = dbcc_row(std::make_index_sequence<16>{});
 const std::array<handlers, 16> bcc_handlers[2] = {bcc_row<false>(std::make_index_sequence<16>{}),
@@ -1946,6 +1989,7 @@ slot *decode_run(core &c, uint32_t pc) {
         s.words = e.words;
         s.step = uint8_t(e.words * sizeof(slot));
         for (uint32_t k = 1; k < e.words; ++k) s.ext[k - 1] = word_at(i + k);
+        branch_target(s);
         for (uint32_t k = 0; k < e.words; ++k) p.covered[(i + k) / 64] |= uint64_t(1) << ((i + k) % 64);
         mark_code(c, s.pc);
         mark_code(c, s.pc + 0x10);   // the words after it
