@@ -326,7 +326,11 @@ void store_ahead(core &c) {
     if (size > 1 && (addr & 1)) bus_fault(vec_address_error, addr, size, access::write);
     uint8_t flags = c.mem.page[addr >> page_shift];
     if (size == 4 && (addr & 0xFFF) > 0xFFC) flags &= c.mem.page[((addr + 3) & address_mask) >> page_shift];
-    if (!(flags & page_store)) [[unlikely]] store_checks(c, addr, size, flags);
+    if (!(flags & page_store)) [[unlikely]] {
+        const decoded_code *d = c.code.d;
+        if (!(flags & page_write) || !d || d->near_code(addr) || d->near_code(addr + size - 1))
+            store_checks(c, addr, size, flags);
+    }
     put_be(reinterpret_cast<uint8_t *>(c.host + addr), size, v);
 }
 
