@@ -1017,15 +1017,43 @@ template <unsigned CC, bool word> void op_bcc_t(core &c, uint16_t op) {
     c.r.pc = target;
 }
 
-template <size_t... CC> constexpr std::array<handlers, 16> dbcc_row(std::index_sequence<CC...>) {
-    return {hx<op_dbcc_t<unsigned(CC)>, flow::jump>...};
-}
-// Bcc and BRA decoded (not BSR, which stores): the slot keeps where the
-// branch leads as the distance to its target's slot in the page (see
+// Bcc, BRA and DBcc decoded (not BSR, which stores): the slot keeps where
+// the branch leads as the distance to its target's slot in the page (see
 // branch_target), so that the straight run there starts without working
 // out the program counter; a target outside the page, or odd, takes the
 // general way.
 constexpr int32_t no_target = INT32_MIN;
+
+// Goes on at slot t after a branch: as follow.
+[[gnu::always_inline]] inline const slot *enter(core &c, const slot *t) {
+    if (c.prefetch_stale || t->enter_n > c.left) {
+        c.r.pc = t->pc;
+        return nullptr;
+    }
+    c.left -= t->enter_n;
+    c.cost += t->rest_cost;
+    if constexpr (tail_calls) return t->run(c, t);
+    else return --c.chain != 0 ? t->run(c, t) : t;
+}
+
+template <unsigned CC> const slot *exec_dbcc(core &c, const slot *s) {
+    int32_t to;
+    std::memcpy(&to, &s->ext[2], sizeof to);
+    if (to == no_target) return exec<op_dbcc_t<CC>, flow::jump>(c, s);
+    const slot *t = reinterpret_cast<const slot *>(reinterpret_cast<const char *>(s) + s->step);
+    if (!condition_t<CC>(c)) {   // else 12(2/0), the table's time
+        uint32_t &d = c.r.d[s->op & 7];
+        uint16_t count = uint16_t(d - 1);
+        d = (d & 0xFFFF0000) | count;
+        if (count != 0xFFFF) {
+            t = reinterpret_cast<const slot *>(reinterpret_cast<const char *>(s) + to);
+            add_time(c, -2, 0);   // 10(2/0)
+        } else {
+            add_time(c, 2, 1);    // 14(3/0)
+        }
+    }
+    return enter(c, t);
+}
 
 template <unsigned CC, bool word> const slot *exec_bcc(core &c, const slot *s) {
     int32_t to;
@@ -1041,14 +1069,7 @@ template <unsigned CC, bool word> const slot *exec_bcc(core &c, const slot *s) {
     } else {
         t = reinterpret_cast<const slot *>(reinterpret_cast<const char *>(s) + s->step);
     }
-    if (c.prefetch_stale || t->enter_n > c.left) {
-        c.r.pc = t->pc;
-        return nullptr;
-    }
-    c.left -= t->enter_n;
-    c.cost += t->rest_cost;
-    if constexpr (tail_calls) return t->run(c, t);
-    else return --c.chain != 0 ? t->run(c, t) : t;
+    return enter(c, t);
 }
 
 template <bool word, size_t... CC> constexpr std::array<handlers, 16> bcc_row(std::index_sequence<CC...>) {
@@ -1056,17 +1077,23 @@ template <bool word, size_t... CC> constexpr std::array<handlers, 16> bcc_row(st
                      CC == 1 ? exec<op_bcc_t<unsigned(CC), word>, flow::jump> : exec_bcc<unsigned(CC), word>, true}...};
 }
 
-// Where the decoded Bcc or BRA in slot s leads, for exec_bcc: the distance
-// in bytes from its slot to its target's, or no_target.
+template <size_t... CC> constexpr std::array<handlers, 16> dbcc_cached_row(std::index_sequence<CC...>) {
+    return {handlers{op_dbcc_t<unsigned(CC)>, exec_dbcc<unsigned(CC)>, true}...};
+}
+const std::array<handlers, 16> dbcc_handlers = dbcc_cached_row(std::make_index_sequence<16>{});
+
+// Where the decoded Bcc, BRA or DBcc in slot s leads, for exec_bcc and
+// exec_dbcc: the distance in bytes from its slot to its target's, or
+// no_target.
 void branch_target(slot &s) {
-    if ((s.op & 0xF000) != 0x6000) return;
+    bool dbcc = (s.op & 0xF0F8) == 0x50C8;
+    if ((s.op & 0xF000) != 0x6000 && !dbcc) return;
     int32_t to = no_target;
-    int32_t disp = (s.op & 0xFF) ? int8_t(s.op) : int16_t(s.ext[0]);
+    int32_t disp = (s.op & 0xFF) && !dbcc ? int8_t(s.op) : int16_t(s.ext[0]);
     uint32_t target = s.pc + 2 + uint32_t(disp);
     if (!(target & 1) && ((target ^ s.pc) & ~0xFFFu) == 0) to = (int32_t(target - s.pc) >> 1) * int32_t(sizeof(slot));
     std::memcpy(&s.ext[2], &to, sizeof to);
 }
-const std::array<handlers, 16> dbcc_handlers = dbcc_row(std::make_index_sequence<16>{});
 const std::array<handlers, 16> bcc_handlers[2] = {bcc_row<false>(std::make_index_sequence<16>{}),
                                                   bcc_row<true>(std::make_index_sequence<16>{})};
 
