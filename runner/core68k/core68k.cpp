@@ -1518,6 +1518,34 @@ uint32_t shift(core &c, uint32_t v, uint32_t size, unsigned kind, bool left, uns
 }
 
 
+// AS or LS (kind K 0 or 1, left or not) of data register r by 1 to
+// 8 * S - 1, the usual case, without the general shift.
+template <uint32_t S, unsigned K, bool L> [[gnu::always_inline]] inline void shift_short(core &c, unsigned r, unsigned count) {
+    constexpr unsigned bits = 8 * S;
+    uint32_t v = c.r.d[r] & mask_of(S);
+    int32_t sv = sign_extend(v, S);
+    uint32_t res, carry, over = 0;
+    if constexpr (L) {
+        res = v << count;
+        carry = (v >> (bits - count)) & 1;
+        if constexpr (K == 0) {   // V: the count + 1 bits that pass the sign not all equal
+            int32_t top = sv >> (bits - 1 - count);
+            over = uint32_t(top + 1) > 1;
+        }
+    } else if constexpr (K == 0) {
+        res = uint32_t(sv >> count);
+        carry = uint32_t(sv >> (count - 1)) & 1;
+    } else {
+        res = v >> count;
+        carry = (v >> (count - 1)) & 1;
+    }
+    res &= mask_of(S);
+    c.nz = sign_extend(res, S);
+    c.vc = uint8_t(carry | over << 1);
+    c.x = uint8_t(carry);
+    put(c, {operand::dreg, r, 0}, S, res);
+}
+
 // The same per size, kind and direction.
 template <uint32_t S, unsigned K, bool L> [[gnu::flatten]] void op_shift_t(core &c, uint16_t op) {
     unsigned count = (op >> 9) & 7;
@@ -1525,34 +1553,15 @@ template <uint32_t S, unsigned K, bool L> [[gnu::flatten]] void op_shift_t(core 
     else if (count == 0) count = 8;
     add_time(c, 2 * int(count), 0);
     unsigned r = op & 7;
-    constexpr unsigned bits = 8 * S;
-    if (K < 2 && count - 1 < bits - 1) {   // AS, LS by 1 to bits - 1, the usual case
-        uint32_t v = c.r.d[r] & mask_of(S);
-        int32_t sv = sign_extend(v, S);
-        uint32_t res, carry, over = 0;
-        if constexpr (L) {
-            res = v << count;
-            carry = (v >> (bits - count)) & 1;
-            if constexpr (K == 0) {   // V: the count + 1 bits that pass the sign not all equal
-                int32_t top = sv >> (bits - 1 - count);
-                over = top != 0 && top != -1;
-            }
-        } else if constexpr (K == 0) {
-            res = uint32_t(sv >> count);
-            carry = uint32_t(sv >> (count - 1)) & 1;
-        } else {
-            res = v >> count;
-            carry = (v >> (count - 1)) & 1;
-        }
-        res &= mask_of(S);
-        c.nz = sign_extend(res, S);
-        c.vc = uint8_t(carry | over << 1);
-        c.x = uint8_t(carry);
-        put(c, {operand::dreg, r, 0}, S, res);
-        return;
-    }
+    if (K < 2 && count - 1 < 8 * S - 1) return shift_short<S, K, L>(c, r, count);
     uint32_t v = shift(c, c.r.d[r], S, K, L, count);
     put(c, {operand::dreg, r, 0}, S, v);
+}
+
+// AS and LS by an immediate count N, whose time (2 per bit) the table has.
+template <uint32_t S, unsigned K, bool L, unsigned N> [[gnu::flatten]] void op_shift_imm(core &c, uint16_t op) {
+    if constexpr (N < 8 * S) shift_short<S, K, L>(c, op & 7, N);
+    else put(c, {operand::dreg, op & 7u, 0}, S, shift(c, c.r.d[op & 7], S, K, L, N));
 }
 
 // Indexed by size slot * 8 + kind * 2 + left.
@@ -1560,6 +1569,11 @@ template <size_t... I> constexpr std::array<handlers, 24> shift_row(std::index_s
     return {hx<op_shift_t<(1u << (I / 8)), unsigned(I / 2 % 4), bool(I % 2)>>...};
 }
 const std::array<handlers, 24> shift_handlers = shift_row(std::make_index_sequence<24>{});
+// Indexed by size slot * 32 + kind * 16 + left * 8 + count - 1 (AS and LS).
+template <size_t... I> constexpr std::array<handlers, 96> shift_imm_row(std::index_sequence<I...>) {
+    return {hx<op_shift_imm<(1u << (I / 32)), unsigned(I / 16 % 2), bool(I / 8 % 2), unsigned(I % 8 + 1)>>...};
+}
+const std::array<handlers, 96> shift_imm_handlers = shift_imm_row(std::make_index_sequence<96>{});
 
 void op_shift_memory(core &c, uint16_t op) {
     operand o = ea_of(c, op, 2);
@@ -1865,8 +1879,14 @@ decoded decode_shift(uint16_t op) {
         if ((op & 0x0800) || !ea_allowed(op, m_mem_alt)) return {};
         return legal(hx<op_shift_memory>, timing{8, 2} + ea_time(op, 2));
     }
-    handlers h = shift_handlers[size_slot(size_field(op)) * 8 + ((op >> 3) & 3) * 2 + ((op >> 8) & 1)];
-    return legal(h, size_field(op) == 4 ? timing{8, 1} : timing{6, 1});
+    timing t = size_field(op) == 4 ? timing{8, 1} : timing{6, 1};
+    unsigned kind = (op >> 3) & 3, left = (op >> 8) & 1;
+    if (!(op & 0x0020) && kind < 2) {   // AS, LS by 1 to 8: 2 cycles per bit
+        unsigned count = ((op >> 9) & 7) ? (op >> 9) & 7 : 8;
+        handlers h = shift_imm_handlers[size_slot(size_field(op)) * 32 + kind * 16 + left * 8 + count - 1];
+        return legal(h, t + timing{2 * int(count), 0});
+    }
+    return legal(shift_handlers[size_slot(size_field(op)) * 8 + kind * 2 + left], t);
 }
 
 decoded decode(uint16_t op) {
