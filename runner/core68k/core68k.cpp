@@ -137,11 +137,15 @@ constexpr bool tail_calls = false;
 // end, so that each handler has its own indirect jump to predict); where
 // the compiler makes no tail call of it, only while the chain has length
 // left, so that calls nest at most that deep. Returns where the run loop
-// goes on: the next slot, or null where the run ends.
-template <handler H, flow F> [[gnu::flatten]] const slot *exec(core &c, const slot *s) {
-    c.cur = s;
+// goes on: the next slot, or null where the run ends. A plain handler
+// works on registers alone (no extension words, no memory, no fault): the
+// core need not know which instruction runs.
+template <handler H, flow F, bool plain = false> [[gnu::flatten]] const slot *exec(core &c, const slot *s) {
+    if constexpr (!plain) {
+        c.cur = s;
+        c.ext = s->ext;
+    }
     if constexpr (F != flow::next) c.r.pc = s->pc + 2 * s->words;
-    c.ext = s->ext;
     H(c, s->op);
     const slot *next;
     if constexpr (F == flow::jump) next = follow(c, s);
@@ -162,7 +166,9 @@ struct handlers {
     exec_fn cached;
     bool ends;
 };
-template <handler H, flow F = flow::next> constexpr handlers hx = {H, exec<H, F>, F != flow::next};
+template <handler H, flow F = flow::next, bool plain = false>
+constexpr handlers hx = {H, exec<H, F, plain>, F != flow::next};
+template <handler H> constexpr handlers hx_plain = hx<H, flow::next, true>;
 
 // A slot without an instruction (never decoded, or its bytes changed): a
 // straight run that reaches it stops, and gives back what it had counted
@@ -658,7 +664,7 @@ template <uint32_t S, int SM, int DM> void op_move_t(core &c, uint16_t op) {
 }
 
 template <uint32_t S, int SM, size_t... D> constexpr std::array<handlers, 9> move_row(std::index_sequence<D...>) {
-    return {hx<op_move_t<S, SM, int(D)>>...};
+    return {hx<op_move_t<S, SM, int(D)>, flow::next, (SM < 2 && D == 0)>...};
 }
 template <uint32_t S, size_t... M> constexpr std::array<std::array<handlers, 9>, 12> move_grid(std::index_sequence<M...>) {
     return {move_row<S, int(M)>(std::make_index_sequence<9>{})...};
@@ -706,7 +712,7 @@ template <alu kind, uint32_t S, int M> void op_alu_to_reg_t(core &c, uint16_t op
 }
 
 template <alu kind, uint32_t S, size_t... M> constexpr std::array<handlers, 12> alu_row(std::index_sequence<M...>) {
-    return {hx<op_alu_to_reg_t<kind, S, int(M)>>...};
+    return {hx<op_alu_to_reg_t<kind, S, int(M)>, flow::next, (M < 2)>...};
 }
 template <alu kind> constexpr std::array<std::array<handlers, 12>, 3> alu_grid() {
     return {alu_row<kind, 1>(std::make_index_sequence<12>{}), alu_row<kind, 2>(std::make_index_sequence<12>{}),
@@ -721,15 +727,17 @@ int size_slot(uint32_t size) { return size == 1 ? 0 : size == 2 ? 1 : 2; }
 int ea_index(uint16_t op) { return mode_index((op >> 3) & 7, op & 7); }
 
 // Handlers made per size and addressing mode: H<S, M>::run for each of the
-// three sizes and twelve modes.
+// three sizes and twelve modes; plain (see exec) on Dn and An unless the
+// instruction has an operand of its own (plain_registers false).
 using handler_grid = std::array<std::array<handlers, 12>, 3>;
-template <template <uint32_t, int> class H, uint32_t S, size_t... M>
+template <template <uint32_t, int> class H, bool plain_registers, uint32_t S, size_t... M>
 constexpr std::array<handlers, 12> grid_row(std::index_sequence<M...>) {
-    return {hx<H<S, int(M)>::run>...};
+    return {hx<H<S, int(M)>::run, flow::next, (plain_registers && M < 2)>...};
 }
-template <template <uint32_t, int> class H> constexpr handler_grid make_grid() {
-    return {grid_row<H, 1>(std::make_index_sequence<12>{}), grid_row<H, 2>(std::make_index_sequence<12>{}),
-            grid_row<H, 4>(std::make_index_sequence<12>{})};
+template <template <uint32_t, int> class H, bool plain_registers = true> constexpr handler_grid make_grid() {
+    return {grid_row<H, plain_registers, 1>(std::make_index_sequence<12>{}),
+            grid_row<H, plain_registers, 2>(std::make_index_sequence<12>{}),
+            grid_row<H, plain_registers, 4>(std::make_index_sequence<12>{})};
 }
 
 template <bool sub> struct addq_subq_of {
@@ -809,9 +817,9 @@ handlers address_handler(int grid, uint16_t op) {
 const handler_grid tst_grid = make_grid<tst_h>();
 const handler_grid clr_grid = make_grid<clr_h>();
 const handler_grid immediate_grids[6] = {
-    make_grid<alu_immediate_of<alu::add>::h>(), make_grid<alu_immediate_of<alu::sub>::h>(),
-    make_grid<alu_immediate_of<alu::and_>::h>(), make_grid<alu_immediate_of<alu::or_>::h>(),
-    make_grid<alu_immediate_of<alu::eor>::h>(), make_grid<alu_immediate_of<alu::cmp>::h>()};
+    make_grid<alu_immediate_of<alu::add>::h, false>(), make_grid<alu_immediate_of<alu::sub>::h, false>(),
+    make_grid<alu_immediate_of<alu::and_>::h, false>(), make_grid<alu_immediate_of<alu::or_>::h, false>(),
+    make_grid<alu_immediate_of<alu::eor>::h, false>(), make_grid<alu_immediate_of<alu::cmp>::h, false>()};
 const handler_grid to_ea_grids[5] = {make_grid<alu_to_ea_of<alu::add>::h>(), make_grid<alu_to_ea_of<alu::sub>::h>(),
                                      make_grid<alu_to_ea_of<alu::and_>::h>(), make_grid<alu_to_ea_of<alu::or_>::h>(),
                                      make_grid<alu_to_ea_of<alu::eor>::h>()};
@@ -1566,12 +1574,12 @@ template <uint32_t S, unsigned K, bool L, unsigned N> [[gnu::flatten]] void op_s
 
 // Indexed by size slot * 8 + kind * 2 + left.
 template <size_t... I> constexpr std::array<handlers, 24> shift_row(std::index_sequence<I...>) {
-    return {hx<op_shift_t<(1u << (I / 8)), unsigned(I / 2 % 4), bool(I % 2)>>...};
+    return {hx_plain<op_shift_t<(1u << (I / 8)), unsigned(I / 2 % 4), bool(I % 2)>>...};
 }
 const std::array<handlers, 24> shift_handlers = shift_row(std::make_index_sequence<24>{});
 // Indexed by size slot * 32 + kind * 16 + left * 8 + count - 1 (AS and LS).
 template <size_t... I> constexpr std::array<handlers, 96> shift_imm_row(std::index_sequence<I...>) {
-    return {hx<op_shift_imm<(1u << (I / 32)), unsigned(I / 16 % 2), bool(I / 8 % 2), unsigned(I % 8 + 1)>>...};
+    return {hx_plain<op_shift_imm<(1u << (I / 32)), unsigned(I / 16 % 2), bool(I / 8 % 2), unsigned(I % 8 + 1)>>...};
 }
 const std::array<handlers, 96> shift_imm_handlers = shift_imm_row(std::make_index_sequence<96>{});
 
@@ -1756,7 +1764,7 @@ decoded decode_group4(uint16_t op) {
             if (!ea_allowed(op, m_data_alt)) return {};
             return legal(hx<op_nbcd>, mode == 0 ? timing{6, 1} : timing{8, 2} + ea_time(op, 1));
         }
-        if (mode == 0) return legal(size == 1 ? hx<op_swap> : hx<op_ext>, {4, 1});
+        if (mode == 0) return legal(size == 1 ? hx_plain<op_swap> : hx_plain<op_ext>, {4, 1});
         if (size == 1) return ea_allowed(op, m_control) ? legal(control_handlers[1][ea_index(op)], pea_time[ci]) : decoded{};
         if (!ea_allowed(op, m_control_alt | 1u << 4)) return {};
         return legal(hx<op_movem>, movem_out_time[ci]);
@@ -1778,7 +1786,7 @@ decoded decode_group4(uint16_t op) {
         if ((op & 0xFFF0) == 0x4E60) return privileged();   // MOVE USP
         switch (op) {
         case 0x4E70: case 0x4E72: case 0x4E73: return privileged();   // RESET, STOP, RTE
-        case 0x4E71: return legal(hx<op_nop>, {4, 1});
+        case 0x4E71: return legal(hx_plain<op_nop>, {4, 1});
         case 0x4E75: return legal(hx<op_rts, flow::jump>, {16, 4});
         case 0x4E76: return legal(hx<op_trapv>, {4, 1});
         case 0x4E77: return legal(hx<op_rtr, flow::jump>, {20, 5});
@@ -1855,7 +1863,7 @@ decoded decode_arith(uint16_t op) {
             }
             if (group == 0xC) {
                 if ((op & 0x01F8) == 0x0140 || (op & 0x01F8) == 0x0148 || (op & 0x01F8) == 0x0188)
-                    return legal(hx<op_exg>, {6, 1});
+                    return legal(hx_plain<op_exg>, {6, 1});
             }
             return {};
         default: {
@@ -1896,7 +1904,7 @@ decoded decode(uint16_t op) {
     case 0x4: return decode_group4(op);
     case 0x5: return decode_group5(op);
     case 0x6: return decode_branch(op);
-    case 0x7: return (op & 0x0100) ? decoded{} : legal(hx<op_moveq>, {4, 1});
+    case 0x7: return (op & 0x0100) ? decoded{} : legal(hx_plain<op_moveq>, {4, 1});
     case 0xA: return {hx<op_line_a, flow::stop>, {34, 0}, false};
     case 0xE: return decode_shift(op);
     case 0xF: return {hx<op_line_f, flow::stop>, {34, 0}, false};
