@@ -1388,8 +1388,7 @@ inline uint8_t *block_at(core &c, uint32_t addr, uint32_t len, uint8_t need) {
     return reinterpret_cast<uint8_t *>(c.host + addr);
 }
 
-void op_movem(core &c, uint16_t op) {
-    uint32_t mask = fetch16(c);
+void movem_with(core &c, uint16_t op, uint32_t mask) {
     uint32_t size = (op & 0x0040) ? 4 : 2;
     unsigned mode = (op >> 3) & 7, reg = op & 7;
     int n = ones16(mask);
@@ -1448,6 +1447,44 @@ void op_movem(core &c, uint16_t op) {
             addr += size;
         }
     }
+}
+
+void op_movem(core &c, uint16_t op) { movem_with(c, op, fetch16(c)); }
+
+// The usual MOVEMs, registers to -(An) and (An)+ to registers, of size S,
+// where the block lies on one page: the same without the general decoding.
+template <uint32_t S> void op_movem_push(core &c, uint16_t op) {
+    uint32_t mask = fetch16(c);
+    unsigned reg = op & 7;
+    int n = ones16(mask);
+    uint32_t len = uint32_t(n) * S, start = c.r.a[reg];
+    uint8_t *p = block_at(c, start - len, len, page_store);
+    if (!p) return movem_with(c, op, mask);
+    add_time(c, n * int(S == 4 ? 8 : 4), n * int(S / 2));
+    p += len;
+    for (uint32_t m = mask; m; m &= m - 1) {
+        unsigned r = 15 - unsigned(__builtin_ctz(m));
+        p -= S;
+        put_be(p, S, r < 8 ? c.r.d[r] : r - 8 == reg ? start : c.r.a[r - 8]);
+    }
+    c.r.a[reg] = start - len;
+}
+
+template <uint32_t S> void op_movem_pop(core &c, uint16_t op) {
+    uint32_t mask = fetch16(c);
+    unsigned reg = op & 7;
+    int n = ones16(mask);
+    uint32_t len = uint32_t(n) * S, addr = c.r.a[reg];
+    const uint8_t *p = block_at(c, addr, len, page_read);
+    if (!p) return movem_with(c, op, mask);
+    add_time(c, n * int(S == 4 ? 8 : 4), n * int(S / 2));
+    for (uint32_t m = mask; m; m &= m - 1, p += S) {
+        unsigned i = unsigned(__builtin_ctz(m));
+        uint32_t v = S == 4 ? be32(p) : uint32_t(sign_extend(be16(p), 2));
+        if (i < 8) c.r.d[i] = v;
+        else c.r.a[i - 8] = v;
+    }
+    c.r.a[reg] = addr + len;
 }
 
 void op_trap(core &c, uint16_t op) { c.event = vec_trap0 + (op & 15); }
@@ -1767,6 +1804,7 @@ decoded decode_group4(uint16_t op) {
         if (mode == 0) return legal(size == 1 ? hx_plain<op_swap> : hx_plain<op_ext>, {4, 1});
         if (size == 1) return ea_allowed(op, m_control) ? legal(control_handlers[1][ea_index(op)], pea_time[ci]) : decoded{};
         if (!ea_allowed(op, m_control_alt | 1u << 4)) return {};
+        if (mode == 4) return legal(size == 3 ? hx<op_movem_push<4>> : hx<op_movem_push<2>>, movem_out_time[ci]);
         return legal(hx<op_movem>, movem_out_time[ci]);
     case 0xA:
         if (op == 0x4AFC) return {hx<op_illegal, flow::stop>, {34, 0}, true};
@@ -1775,6 +1813,7 @@ decoded decode_group4(uint16_t op) {
         return legal(from_grid(tst_grid, op, hx<op_tst>), timing{4, 1} + ea_time(op, size_field(op)));
     case 0xC:
         if (size < 2 || !ea_allowed(op, m_control | 1u << 3)) return {};
+        if (mode == 3) return legal(size == 3 ? hx<op_movem_pop<4>> : hx<op_movem_pop<2>>, movem_in_time[ci]);
         return legal(hx<op_movem>, movem_in_time[ci]);
     case 0xE:
         if (size == 3) return ea_allowed(op, m_control) ? legal(control_handlers[2][ea_index(op)], jmp_time[ci]) : decoded{};
