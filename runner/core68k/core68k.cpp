@@ -1257,18 +1257,12 @@ int divu_cycles(uint32_t dividend, uint16_t divisor) {
     if ((dividend >> 16) >= divisor) return 10;
     int mcycles = 38;
     uint32_t hdivisor = uint32_t(divisor) << 16;
-    for (int i = 0; i < 15; ++i) {
-        uint32_t before = dividend;
+    for (int i = 0; i < 15; ++i) {   // without branches: the host would mispredict them
+        uint32_t out = dividend >> 31;   // the bit shifted out: it subtracts, at no cost
         dividend <<= 1;
-        if (int32_t(before) < 0) {
-            dividend -= hdivisor;
-        } else {
-            mcycles += 2;
-            if (dividend >= hdivisor) {
-                dividend -= hdivisor;
-                mcycles--;
-            }
-        }
+        uint32_t fits = dividend >= hdivisor;
+        dividend -= hdivisor & (0u - (out | fits));
+        mcycles += int((1 - out) * (2 - fits));
     }
     return mcycles * 2;
 }
@@ -1286,10 +1280,7 @@ int divs_cycles(int32_t dividend, int16_t divisor) {
         if (dividend >= 0) mcycles--;
         else mcycles++;
     }
-    for (int i = 0; i < 15; ++i) {
-        if (int16_t(aquot) >= 0) mcycles++;
-        aquot <<= 1;
-    }
+    mcycles += 15 - ones16(aquot & 0xFFFE);   // one for each 0 in bits 15 to 1
     return mcycles * 2;
 }
 
