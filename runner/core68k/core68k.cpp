@@ -1255,14 +1255,24 @@ void op_mul(core &c, uint16_t op) {
 // according to the partial remainder (overflow found early: 10 cycles).
 int divu_cycles(uint32_t dividend, uint16_t divisor) {
     if ((dividend >> 16) >= divisor) return 10;
+    // The partial remainders are below the divisor: with a divisor up to
+    // $8000 none has its top bit set, and each quotient bit from 15 to 1
+    // costs 1 when set, 2 when clear.
+    if (divisor <= 0x8000) return 2 * (38 + 30 - ones16((dividend / divisor) & 0xFFFE));
     int mcycles = 38;
     uint32_t hdivisor = uint32_t(divisor) << 16;
-    for (int i = 0; i < 15; ++i) {   // without branches: the host would mispredict them
-        uint32_t out = dividend >> 31;   // the bit shifted out: it subtracts, at no cost
+    for (int i = 0; i < 15; ++i) {
+        uint32_t before = dividend;
         dividend <<= 1;
-        uint32_t fits = dividend >= hdivisor;
-        dividend -= hdivisor & (0u - (out | fits));
-        mcycles += int((1 - out) * (2 - fits));
+        if (int32_t(before) < 0) {
+            dividend -= hdivisor;
+        } else {
+            mcycles += 2;
+            if (dividend >= hdivisor) {
+                dividend -= hdivisor;
+                mcycles--;
+            }
+        }
     }
     return mcycles * 2;
 }
