@@ -68,8 +68,19 @@ struct code_page {
     uint64_t covered[page_slots / 64];
 };
 
+// Blocks of 256 bytes are marked where an instruction ran or was decoded,
+// and where the words after one lie: a store into a page with code but
+// outside these blocks needs no look at the decoded code (data after the
+// program's code shares its last page).
+constexpr uint32_t block_shift = 8;
+
 struct decoded_code {
     std::array<code_page *, (address_mask >> page_shift) + 1> page{};
+    std::array<uint64_t, ((address_mask >> block_shift) + 1) / 64> blocks{};
+    bool near_code(uint32_t addr) const {
+        uint32_t b = (addr & address_mask) >> block_shift;
+        return blocks[b / 64] >> (b % 64) & 1;
+    }
     ~decoded_code() {
         for (code_page *p : page) delete p;
     }
@@ -117,18 +128,24 @@ constexpr bool tail_calls = true;
 constexpr bool tail_calls = false;
 #endif
 
-// Runs the decoded instruction of slot s: the program counter past its
-// opcode, the extension words from the slot (the handler is compiled into
-// each of these whole, so they are read from the slot directly). Then it
+// Runs the decoded instruction of slot s, with the extension words from the
+// slot (the handler is compiled into each of these whole, so they are read
+// from the slot directly). The program counter is set for the instructions
+// that may jump or stop (past the instruction); the others leave it as it
+// was, and what they need of it they work out with pc_now. Then it
 // starts the next instruction of the straight run itself (a jump at its
 // end, so that each handler has its own indirect jump to predict); where
 // the compiler makes no tail call of it, only while the chain has length
 // left, so that calls nest at most that deep. Returns where the run loop
-// goes on: the next slot, or null where the run ends.
-template <handler H, flow F> [[gnu::flatten]] const slot *exec(core &c, const slot *s) {
-    c.cur = s;
-    c.r.pc = s->pc + 2;
-    c.ext = s->ext;
+// goes on: the next slot, or null where the run ends. A plain handler
+// works on registers alone (no extension words, no memory, no fault): the
+// core need not know which instruction runs.
+template <handler H, flow F, bool plain = false> [[gnu::flatten]] const slot *exec(core &c, const slot *s) {
+    if constexpr (!plain) {
+        c.cur = s;
+        c.ext = s->ext;
+    }
+    if constexpr (F != flow::next) c.r.pc = s->pc + 2 * s->words;
     H(c, s->op);
     const slot *next;
     if constexpr (F == flow::jump) next = follow(c, s);
@@ -149,7 +166,9 @@ struct handlers {
     exec_fn cached;
     bool ends;
 };
-template <handler H, flow F = flow::next> constexpr handlers hx = {H, exec<H, F>, F != flow::next};
+template <handler H, flow F = flow::next, bool plain = false>
+constexpr handlers hx = {H, exec<H, F, plain>, F != flow::next};
+template <handler H> constexpr handlers hx_plain = hx<H, flow::next, true>;
 
 // A slot without an instruction (never decoded, or its bytes changed): a
 // straight run that reaches it stops, and gives back what it had counted
@@ -215,6 +234,9 @@ void forget_code(core &c, uint32_t addr, uint32_t len) {
 inline void mark_code(core &c, uint32_t addr) {
     uint8_t &f = c.mem.page[(addr & address_mask) >> page_shift];
     f = uint8_t((f & ~page_store) | page_code);
+    if (!c.code.d) c.code.d = new decoded_code;
+    uint32_t b = (addr & address_mask) >> block_shift;
+    c.code.d->blocks[b / 64] |= uint64_t(1) << (b % 64);
 }
 
 // ------------------------------------------------------------ memory
@@ -262,17 +284,26 @@ inline uint32_t read32(core &c, uint32_t addr) { return be32(at(c, addr, 4, page
     return size == 1 ? read8(c, addr) : size == 2 ? read16(c, addr) : read32(c, addr);
 }
 
+// The program counter past the words of the running instruction read so far:
+// for a decoded instruction from its slot and how many of its extension
+// words were taken.
+[[gnu::always_inline]] inline uint32_t pc_now(const core &c) {
+    if (c.ext) return c.cur->pc + 2 + 2 * uint32_t(c.ext - c.cur->ext);
+    return c.r.pc;
+}
+
 // A store into the words the 68000 has already fetched after the running
 // instruction (the program counter is past its extension words): their old
 // contents are kept for the next instruction, which the run loop starts
 // itself (the straight run through it stops).
 void store_ahead(core &c) {
     if (c.prefetch_stale) return;
-    uint32_t at_pc = c.r.pc & address_mask;
+    uint32_t pc = pc_now(c);
+    uint32_t at_pc = pc & address_mask;
     uint32_t off = at_pc - c.mem.base;
     if (at_pc < c.mem.base || uint64_t(off) + 4 > c.mem.bytes.size()) return;
     c.prefetch_stale = true;
-    c.prefetch_at = c.r.pc;
+    c.prefetch_at = pc;
     std::memcpy(c.prefetch_old, c.mem.bytes.data() + off, 4);
     if (c.code.d)
         if (code_page *p = c.code.d->page[at_pc >> page_shift])
@@ -283,7 +314,8 @@ void store_ahead(core &c) {
 // or holding decoded instructions or the words after one.
 [[gnu::noinline]] void store_checks(core &c, uint32_t addr, uint32_t size, uint8_t flags) {
     if (!(flags & page_write)) bus_fault(vec_bus_error, addr, size, access::write);
-    if (uint32_t(addr + size - 1 - (c.r.pc & address_mask)) < 3 + size) store_ahead(c);
+    if (c.code.d && !c.code.d->near_code(addr) && !c.code.d->near_code(addr + size - 1)) return;
+    if (uint32_t(addr + size - 1 - (pc_now(c) & address_mask)) < 3 + size) store_ahead(c);
     if (!c.code.d) return;
     for (uint32_t a = addr & ~1u; a < addr + size; a += 2) {   // the words stored, on one page or two
         const code_page *p = c.code.d->page[(a & address_mask) >> page_shift];
@@ -300,18 +332,19 @@ void store_ahead(core &c) {
     if (size > 1 && (addr & 1)) bus_fault(vec_address_error, addr, size, access::write);
     uint8_t flags = c.mem.page[addr >> page_shift];
     if (size == 4 && (addr & 0xFFF) > 0xFFC) flags &= c.mem.page[((addr + 3) & address_mask) >> page_shift];
-    if (!(flags & page_store)) [[unlikely]] store_checks(c, addr, size, flags);
+    if (!(flags & page_store)) [[unlikely]] {
+        const decoded_code *d = c.code.d;
+        if (!(flags & page_write) || !d || d->near_code(addr) || d->near_code(addr + size - 1))
+            store_checks(c, addr, size, flags);
+    }
     put_be(reinterpret_cast<uint8_t *>(c.host + addr), size, v);
 }
 
-// The next word of the instruction: from its slot when it runs decoded,
-// else from memory.
+// The next word of the instruction: from its slot when it runs decoded
+// (the program counter stays: see exec), else from memory.
 [[gnu::always_inline]] inline uint32_t fetch16(core &c) {
+    if (c.ext) [[likely]] return *c.ext++;
     uint32_t pc = c.r.pc;
-    if (c.ext) [[likely]] {
-        c.r.pc = pc + 2;
-        return *c.ext++;
-    }
     const uint8_t *p = at(c, pc, 2, page_read, access::fetch);
     c.r.pc = pc + 2;
     return uint32_t(p[0] << 8 | p[1]);
@@ -369,42 +402,52 @@ int32_t sign_extend(uint32_t v, uint32_t size) {
     return size == 1 ? int8_t(v) : size == 2 ? int16_t(v) : int32_t(v);
 }
 
-// N and Z of a result of size bytes (its other bits clear), as flag bits:
-// the sign bit shifted down to N's place.
-[[gnu::always_inline]] inline uint32_t nz_of(uint32_t res, uint32_t size) {
-    return ((res >> (8 * size - 4)) & flag_n) | (res == 0 ? flag_z : 0);
+// The condition codes as the status register holds them, from the run's
+// form of them (see core::nz), and back.
+inline uint16_t get_sr(const core &c) {
+    uint32_t n = uint32_t(uint64_t(c.nz) >> 63) << 3, z = uint32_t(uint32_t(c.nz) == 0) << 2;
+    return uint16_t((c.r.sr & 0xFFE0) | uint32_t(c.x) << 4 | n | z | c.vc);
+}
+inline void set_sr(core &c, uint32_t sr) {
+    c.r.sr = uint16_t(sr & 0xFFE0);
+    c.x = (sr & flag_x) ? 1 : 0;
+    c.vc = uint8_t(sr & (flag_v | flag_c));
+    // Z: the low half zero; N: the sign; N and Z together as the 68000 allows.
+    c.nz = int64_t((sr & flag_n) ? 0xFFFFFFFF00000000u : 0) | ((sr & flag_z) ? 0 : 1);
 }
 
 // N and Z from the result, V and C cleared (moves, logic, tests).
 [[gnu::always_inline]] inline void flags_logic(core &c, uint32_t v, uint32_t size) {
-    c.r.sr = uint16_t((c.r.sr & ~(flag_n | flag_z | flag_v | flag_c)) | nz_of(v & mask_of(size), size));
+    c.nz = sign_extend(v, size);
+    c.vc = 0;
 }
 
-// d + s; X too unless it is a comparison-like operation.
+// d + s; X too unless it is a comparison-like operation. The operands are
+// moved to the top of 32 bits, where the host's carry and overflow are
+// the 68000's for any size.
 [[gnu::always_inline]] inline uint32_t add_flags(core &c, uint32_t d, uint32_t s, uint32_t size) {
-    uint32_t m = mask_of(size), bits = 8 * size;
-    d &= m;
-    s &= m;
-    uint64_t wide = uint64_t(d) + s;
-    uint32_t res = uint32_t(wide) & m;
-    uint32_t carry = uint32_t(wide >> bits) & 1;
-    uint32_t over = (((s ^ res) & (d ^ res)) >> (bits - 1)) & 1;
-    c.r.sr = uint16_t((c.r.sr & ~(flag_n | flag_z | flag_v | flag_c | flag_x)) | nz_of(res, size) | over << 1 |
-                      carry | carry << 4);
-    return res;
+    uint32_t shift = 32 - 8 * size;
+    uint32_t a = d << shift, b = s << shift, res;
+    int32_t ires;
+    bool carry = __builtin_add_overflow(a, b, &res);
+    bool over = __builtin_add_overflow(int32_t(a), int32_t(b), &ires);
+    c.nz = int32_t(res);
+    c.vc = uint8_t(carry | over << 1);
+    c.x = carry;
+    return res >> shift;
 }
 
 // d - s; with_x false for comparisons, which leave X alone.
 [[gnu::always_inline]] inline uint32_t sub_flags(core &c, uint32_t d, uint32_t s, uint32_t size, bool with_x) {
-    uint32_t m = mask_of(size), bits = 8 * size;
-    d &= m;
-    s &= m;
-    uint32_t res = (d - s) & m;
-    uint32_t borrow = d < s;
-    uint32_t over = (((s ^ d) & (res ^ d)) >> (bits - 1)) & 1;
-    c.r.sr = uint16_t((c.r.sr & ~(flag_n | flag_z | flag_v | flag_c | (with_x ? flag_x : 0))) | nz_of(res, size) |
-                      over << 1 | borrow | (with_x ? borrow << 4 : 0));
-    return res;
+    uint32_t shift = 32 - 8 * size;
+    uint32_t a = d << shift, b = s << shift, res;
+    int32_t ires;
+    bool borrow = __builtin_sub_overflow(a, b, &res);
+    bool over = __builtin_sub_overflow(int32_t(a), int32_t(b), &ires);
+    c.nz = int32_t(res);
+    c.vc = uint8_t(borrow | over << 1);
+    if (with_x) c.x = borrow;
+    return res >> shift;
 }
 
 constexpr bool condition_of(unsigned cc, uint16_t sr) {
@@ -441,7 +484,31 @@ struct condition_table {
 };
 constexpr condition_table conditions;
 
-inline bool condition(const core &c, unsigned cc) { return conditions.bits[cc & 15] >> (c.r.sr & 0x1F) & 1; }
+// Whether condition cc holds, straight from the flags' run form (see
+// core::nz); for a condition known at compile time.
+template <unsigned CC> [[gnu::always_inline]] inline bool condition_t(const core &c) {
+    if constexpr (CC == 0) return true;
+    else if constexpr (CC == 1) return false;
+    bool C = c.vc & flag_c, V = c.vc & flag_v, Z = uint32_t(c.nz) == 0, N = c.nz < 0;
+    if constexpr (CC == 2) return !C && !Z;
+    else if constexpr (CC == 3) return C || Z;
+    else if constexpr (CC == 4) return !C;
+    else if constexpr (CC == 5) return C;
+    else if constexpr (CC == 6) return !Z;
+    else if constexpr (CC == 7) return Z;
+    else if constexpr (CC == 8) return !V;
+    else if constexpr (CC == 9) return V;
+    else if constexpr (CC == 10) return !N;
+    else if constexpr (CC == 11) return N;
+    else if constexpr (CC == 12) return N == V;
+    else if constexpr (CC == 13) return N != V;
+    else if constexpr (CC == 14) return !Z && N == V;
+    else return Z || N != V;
+}
+inline bool condition(const core &c, unsigned cc) {
+    uint32_t f = uint32_t(uint64_t(c.nz) >> 63) << 3 | uint32_t(uint32_t(c.nz) == 0) << 2 | c.vc;
+    return conditions.bits[cc & 15] >> f & 1;
+}
 
 // ------------------------------------------------------------ effective addresses
 
@@ -502,11 +569,11 @@ inline operand decode_ea(core &c, unsigned mode, unsigned reg, uint32_t size) {
         case 0: return {operand::mem, 0, uint32_t(int16_t(fetch16(c)))};
         case 1: return {operand::mem, 0, fetch32(c)};
         case 2: {
-            uint32_t base = c.r.pc;
+            uint32_t base = pc_now(c);
             return {operand::mem, 0, base + uint32_t(int16_t(fetch16(c)))};
         }
         case 3: {
-            uint32_t base = c.r.pc;
+            uint32_t base = pc_now(c);
             uint32_t ext = fetch16(c);
             return {operand::mem, 0, base + uint32_t(int8_t(ext)) + index_value(c, ext)};
         }
@@ -566,10 +633,10 @@ template <int M, uint32_t S> [[gnu::always_inline]] inline operand decode_ea_t(c
     } else if constexpr (M == 8) {
         return {operand::mem, 0, fetch32(c)};
     } else if constexpr (M == 9) {
-        uint32_t base = c.r.pc;
+        uint32_t base = pc_now(c);
         return {operand::mem, 0, base + uint32_t(int16_t(fetch16(c)))};
     } else if constexpr (M == 10) {
-        uint32_t base = c.r.pc;
+        uint32_t base = pc_now(c);
         uint32_t ext = fetch16(c);
         return {operand::mem, 0, base + uint32_t(int8_t(ext)) + index_value(c, ext)};
     } else {
@@ -597,7 +664,7 @@ template <uint32_t S, int SM, int DM> void op_move_t(core &c, uint16_t op) {
 }
 
 template <uint32_t S, int SM, size_t... D> constexpr std::array<handlers, 9> move_row(std::index_sequence<D...>) {
-    return {hx<op_move_t<S, SM, int(D)>>...};
+    return {hx<op_move_t<S, SM, int(D)>, flow::next, (SM < 2 && D == 0)>...};
 }
 template <uint32_t S, size_t... M> constexpr std::array<std::array<handlers, 9>, 12> move_grid(std::index_sequence<M...>) {
     return {move_row<S, int(M)>(std::make_index_sequence<9>{})...};
@@ -645,7 +712,7 @@ template <alu kind, uint32_t S, int M> void op_alu_to_reg_t(core &c, uint16_t op
 }
 
 template <alu kind, uint32_t S, size_t... M> constexpr std::array<handlers, 12> alu_row(std::index_sequence<M...>) {
-    return {hx<op_alu_to_reg_t<kind, S, int(M)>>...};
+    return {hx<op_alu_to_reg_t<kind, S, int(M)>, flow::next, (M < 2)>...};
 }
 template <alu kind> constexpr std::array<std::array<handlers, 12>, 3> alu_grid() {
     return {alu_row<kind, 1>(std::make_index_sequence<12>{}), alu_row<kind, 2>(std::make_index_sequence<12>{}),
@@ -660,15 +727,17 @@ int size_slot(uint32_t size) { return size == 1 ? 0 : size == 2 ? 1 : 2; }
 int ea_index(uint16_t op) { return mode_index((op >> 3) & 7, op & 7); }
 
 // Handlers made per size and addressing mode: H<S, M>::run for each of the
-// three sizes and twelve modes.
+// three sizes and twelve modes; plain (see exec) on Dn and An unless the
+// instruction has an operand of its own (plain_registers false).
 using handler_grid = std::array<std::array<handlers, 12>, 3>;
-template <template <uint32_t, int> class H, uint32_t S, size_t... M>
+template <template <uint32_t, int> class H, bool plain_registers, uint32_t S, size_t... M>
 constexpr std::array<handlers, 12> grid_row(std::index_sequence<M...>) {
-    return {hx<H<S, int(M)>::run>...};
+    return {hx<H<S, int(M)>::run, flow::next, (plain_registers && M < 2)>...};
 }
-template <template <uint32_t, int> class H> constexpr handler_grid make_grid() {
-    return {grid_row<H, 1>(std::make_index_sequence<12>{}), grid_row<H, 2>(std::make_index_sequence<12>{}),
-            grid_row<H, 4>(std::make_index_sequence<12>{})};
+template <template <uint32_t, int> class H, bool plain_registers = true> constexpr handler_grid make_grid() {
+    return {grid_row<H, plain_registers, 1>(std::make_index_sequence<12>{}),
+            grid_row<H, plain_registers, 2>(std::make_index_sequence<12>{}),
+            grid_row<H, plain_registers, 4>(std::make_index_sequence<12>{})};
 }
 
 template <bool sub> struct addq_subq_of {
@@ -748,9 +817,9 @@ handlers address_handler(int grid, uint16_t op) {
 const handler_grid tst_grid = make_grid<tst_h>();
 const handler_grid clr_grid = make_grid<clr_h>();
 const handler_grid immediate_grids[6] = {
-    make_grid<alu_immediate_of<alu::add>::h>(), make_grid<alu_immediate_of<alu::sub>::h>(),
-    make_grid<alu_immediate_of<alu::and_>::h>(), make_grid<alu_immediate_of<alu::or_>::h>(),
-    make_grid<alu_immediate_of<alu::eor>::h>(), make_grid<alu_immediate_of<alu::cmp>::h>()};
+    make_grid<alu_immediate_of<alu::add>::h, false>(), make_grid<alu_immediate_of<alu::sub>::h, false>(),
+    make_grid<alu_immediate_of<alu::and_>::h, false>(), make_grid<alu_immediate_of<alu::or_>::h, false>(),
+    make_grid<alu_immediate_of<alu::eor>::h, false>(), make_grid<alu_immediate_of<alu::cmp>::h, false>()};
 const handler_grid to_ea_grids[5] = {make_grid<alu_to_ea_of<alu::add>::h>(), make_grid<alu_to_ea_of<alu::sub>::h>(),
                                      make_grid<alu_to_ea_of<alu::and_>::h>(), make_grid<alu_to_ea_of<alu::or_>::h>(),
                                      make_grid<alu_to_ea_of<alu::eor>::h>()};
@@ -782,9 +851,10 @@ template <alu kind> void op_alu_immediate(core &c, uint16_t op) {
 // ORI, ANDI, EORI to the condition codes.
 template <alu kind> void op_alu_ccr(core &c, uint16_t) {
     uint16_t s = uint16_t(fetch16(c) & 0x1F);
-    uint16_t ccr = c.r.sr & 0x1F;
+    uint16_t sr = get_sr(c);
+    uint16_t ccr = sr & 0x1F;
     ccr = kind == alu::or_ ? ccr | s : kind == alu::and_ ? ccr & s : ccr ^ s;
-    c.r.sr = uint16_t((c.r.sr & 0xFF00) | ccr);
+    set_sr(c, (sr & 0xFF00) | ccr);
 }
 
 void op_addq_subq(core &c, uint16_t op) {
@@ -805,7 +875,7 @@ void op_addq_subq(core &c, uint16_t op) {
 // ADDX, SUBX, NEGX: the X flag comes in; Z is only ever cleared.
 uint32_t addx_flags(core &c, uint32_t d, uint32_t s, uint32_t size, bool sub) {
     uint32_t m = mask_of(size), msb = msb_of(size);
-    uint32_t x = (c.r.sr & flag_x) ? 1 : 0;
+    uint32_t x = c.x;
     d &= m;
     s &= m;
     uint32_t res = (sub ? d - s - x : d + s + x) & m;
@@ -817,12 +887,14 @@ uint32_t addx_flags(core &c, uint32_t d, uint32_t s, uint32_t size, bool sub) {
         carry = ((s & d) | (~res & d) | (s & ~res)) & msb;
         over = ((s ^ res) & (d ^ res)) & msb;
     }
-    uint16_t z = c.r.sr & flag_z;
-    c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c | flag_x);
-    if (res & msb) c.r.sr |= flag_n;
-    if (res == 0) c.r.sr |= z;
-    if (over) c.r.sr |= flag_v;
-    if (carry) c.r.sr |= flag_c | flag_x;
+    uint16_t sr = get_sr(c);
+    uint16_t z = sr & flag_z;
+    sr &= ~(flag_n | flag_z | flag_v | flag_c | flag_x);
+    if (res & msb) sr |= flag_n;
+    if (res == 0) sr |= z;
+    if (over) sr |= flag_v;
+    if (carry) sr |= flag_c | flag_x;
+    set_sr(c, sr);
     return res;
 }
 
@@ -856,17 +928,19 @@ void op_cmpm(core &c, uint16_t op) {
 
 // Binary-coded decimal. N and V are undefined in the manual: see the top.
 uint32_t bcd_flags(core &c, uint32_t res, uint32_t before, bool carry) {
-    uint16_t z = c.r.sr & flag_z;
-    c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c | flag_x);
-    if (carry) c.r.sr |= flag_c | flag_x;
-    if (~before & res & 0x80) c.r.sr |= flag_v;
-    if (res & 0x80) c.r.sr |= flag_n;
-    if ((res & 0xFF) == 0) c.r.sr |= z;
+    uint16_t sr = get_sr(c);
+    uint16_t z = sr & flag_z;
+    sr &= ~(flag_n | flag_z | flag_v | flag_c | flag_x);
+    if (carry) sr |= flag_c | flag_x;
+    if (~before & res & 0x80) sr |= flag_v;
+    if (res & 0x80) sr |= flag_n;
+    if ((res & 0xFF) == 0) sr |= z;
+    set_sr(c, sr);
     return res & 0xFF;
 }
 
 uint32_t abcd(core &c, uint32_t d, uint32_t s) {
-    uint32_t x = (c.r.sr & flag_x) ? 1 : 0;
+    uint32_t x = c.x;
     uint32_t res = (s & 15) + (d & 15) + x;
     uint32_t before = res;
     if (res > 9) res += 6;
@@ -877,7 +951,7 @@ uint32_t abcd(core &c, uint32_t d, uint32_t s) {
 }
 
 uint32_t sbcd(core &c, uint32_t d, uint32_t s) {
-    uint32_t x = (c.r.sr & flag_x) ? 1 : 0;
+    uint32_t x = c.x;
     uint32_t res = (d & 15) - (s & 15) - x;
     uint32_t before = res;
     if (res > 9) res -= 6;
@@ -916,9 +990,9 @@ void op_scc(core &c, uint16_t op) {
 
 // DBcc, per condition.
 template <unsigned CC> void op_dbcc_t(core &c, uint16_t op) {
-    uint32_t base = c.r.pc;
+    uint32_t base = pc_now(c);
     int32_t disp = int16_t(fetch16(c));
-    if (condition(c, CC)) return;   // 12(2/0), the table's time
+    if (condition_t<CC>(c)) return;   // 12(2/0), the table's time
     uint32_t &d = c.r.d[op & 7];
     uint16_t count = uint16_t(d - 1);
     d = (d & 0xFFFF0000) | count;
@@ -934,11 +1008,11 @@ template <unsigned CC> void op_dbcc_t(core &c, uint16_t op) {
 
 // Bcc, BRA and BSR, per condition and displacement size.
 template <unsigned CC, bool word> void op_bcc_t(core &c, uint16_t op) {
-    uint32_t base = c.r.pc;
+    uint32_t base = pc_now(c);
     int32_t disp = word ? int16_t(fetch16(c)) : int8_t(op);
     constexpr bool bsr = CC == 1;
     if constexpr (CC > 1)
-        if (!condition(c, CC)) return;   // the table has the untaken time
+        if (!condition_t<CC>(c)) return;   // the table has the untaken time
     uint32_t target = base + uint32_t(disp);
     if (target & 1) bus_fault(vec_address_error, target, 2, access::branch);
     if constexpr (bsr) {
@@ -951,13 +1025,83 @@ template <unsigned CC, bool word> void op_bcc_t(core &c, uint16_t op) {
     c.r.pc = target;
 }
 
-template <size_t... CC> constexpr std::array<handlers, 16> dbcc_row(std::index_sequence<CC...>) {
-    return {hx<op_dbcc_t<unsigned(CC)>, flow::jump>...};
+// Bcc, BRA and DBcc decoded (not BSR, which stores): the slot keeps where
+// the branch leads as the distance to its target's slot in the page (see
+// branch_target), so that the straight run there starts without working
+// out the program counter; a target outside the page, or odd, takes the
+// general way.
+constexpr int32_t no_target = INT32_MIN;
+
+// Goes on at slot t after a branch: as follow.
+[[gnu::always_inline]] inline const slot *enter(core &c, const slot *t) {
+    if (c.prefetch_stale || t->enter_n > c.left) {
+        c.r.pc = t->pc;
+        return nullptr;
+    }
+    c.left -= t->enter_n;
+    c.cost += t->rest_cost;
+    if constexpr (tail_calls) return t->run(c, t);
+    else return --c.chain != 0 ? t->run(c, t) : t;
 }
+
+template <unsigned CC> const slot *exec_dbcc(core &c, const slot *s) {
+    int32_t to;
+    std::memcpy(&to, &s->ext[2], sizeof to);
+    if (to == no_target) return exec<op_dbcc_t<CC>, flow::jump>(c, s);
+    const slot *t = reinterpret_cast<const slot *>(reinterpret_cast<const char *>(s) + s->step);
+    if (!condition_t<CC>(c)) {   // else 12(2/0), the table's time
+        uint32_t &d = c.r.d[s->op & 7];
+        uint16_t count = uint16_t(d - 1);
+        d = (d & 0xFFFF0000) | count;
+        if (count != 0xFFFF) {
+            t = reinterpret_cast<const slot *>(reinterpret_cast<const char *>(s) + to);
+            add_time(c, -2, 0);   // 10(2/0)
+        } else {
+            add_time(c, 2, 1);    // 14(3/0)
+        }
+    }
+    return enter(c, t);
+}
+
+template <unsigned CC, bool word> const slot *exec_bcc(core &c, const slot *s) {
+    int32_t to;
+    std::memcpy(&to, &s->ext[2], sizeof to);
+    if (to == no_target) return exec<op_bcc_t<CC, word>, flow::jump>(c, s);
+    const slot *t;
+    if (condition_t<CC>(c)) {
+        t = reinterpret_cast<const slot *>(reinterpret_cast<const char *>(s) + to);
+        if constexpr (CC != 0) {
+            if (word) add_time(c, -2, 0);   // taken 10(2/0), untaken 12(2/0)
+            else add_time(c, 2, 1);         // taken 10(2/0), untaken 8(1/0)
+        }
+    } else {
+        t = reinterpret_cast<const slot *>(reinterpret_cast<const char *>(s) + s->step);
+    }
+    return enter(c, t);
+}
+
 template <bool word, size_t... CC> constexpr std::array<handlers, 16> bcc_row(std::index_sequence<CC...>) {
-    return {hx<op_bcc_t<unsigned(CC), word>, flow::jump>...};
+    return {handlers{op_bcc_t<unsigned(CC), word>,
+                     CC == 1 ? exec<op_bcc_t<unsigned(CC), word>, flow::jump> : exec_bcc<unsigned(CC), word>, true}...};
 }
-const std::array<handlers, 16> dbcc_handlers = dbcc_row(std::make_index_sequence<16>{});
+
+template <size_t... CC> constexpr std::array<handlers, 16> dbcc_cached_row(std::index_sequence<CC...>) {
+    return {handlers{op_dbcc_t<unsigned(CC)>, exec_dbcc<unsigned(CC)>, true}...};
+}
+const std::array<handlers, 16> dbcc_handlers = dbcc_cached_row(std::make_index_sequence<16>{});
+
+// Where the decoded Bcc, BRA or DBcc in slot s leads, for exec_bcc and
+// exec_dbcc: the distance in bytes from its slot to its target's, or
+// no_target.
+void branch_target(slot &s) {
+    bool dbcc = (s.op & 0xF0F8) == 0x50C8;
+    if ((s.op & 0xF000) != 0x6000 && !dbcc) return;
+    int32_t to = no_target;
+    int32_t disp = (s.op & 0xFF) && !dbcc ? int8_t(s.op) : int16_t(s.ext[0]);
+    uint32_t target = s.pc + 2 + uint32_t(disp);
+    if (!(target & 1) && ((target ^ s.pc) & ~0xFFFu) == 0) to = (int32_t(target - s.pc) >> 1) * int32_t(sizeof(slot));
+    std::memcpy(&s.ext[2], &to, sizeof to);
+}
 const std::array<handlers, 16> bcc_handlers[2] = {bcc_row<false>(std::make_index_sequence<16>{}),
                                                   bcc_row<true>(std::make_index_sequence<16>{})};
 
@@ -1055,7 +1199,7 @@ void op_rtr(core &c, uint16_t) {
     uint32_t ccr = read16(c, c.r.a[7]);
     uint32_t target = read32(c, c.r.a[7] + 2);
     c.r.a[7] += 6;
-    c.r.sr = uint16_t((c.r.sr & 0xFF00) | (ccr & 0x1F));
+    set_sr(c, (c.r.sr & 0xFF00) | (ccr & 0x1F));
     jump_to(c, target);
 }
 
@@ -1086,6 +1230,14 @@ void op_exg(core &c, uint16_t op) {
     }
 }
 
+// The one bits of a 16-bit value (the host may lack an instruction for it).
+inline int ones16(uint32_t v) {
+    v = v - ((v >> 1) & 0x5555);
+    v = (v & 0x3333) + ((v >> 2) & 0x3333);
+    v = (v + (v >> 4)) & 0x0F0F;
+    return int((v + (v >> 8)) & 0x1F);
+}
+
 // MULU: 38 + 2 per one bit of the source; MULS: 38 + 2 per change between
 // neighbouring bits of the source with a 0 appended below it.
 void op_mul(core &c, uint16_t op) {
@@ -1093,7 +1245,7 @@ void op_mul(core &c, uint16_t op) {
     uint32_t &d = c.r.d[(op >> 9) & 7];
     bool is_signed = op & 0x0100;
     uint32_t res = is_signed ? uint32_t(int32_t(int16_t(d)) * int32_t(int16_t(s))) : (d & 0xFFFF) * s;
-    int ones = is_signed ? __builtin_popcount((s ^ (s << 1)) & 0xFFFF) : __builtin_popcount(s);
+    int ones = is_signed ? ones16((s ^ (s << 1)) & 0xFFFF) : ones16(s);
     add_time(c, 2 * ones, 0);
     d = res;
     flags_logic(c, res, 4);
@@ -1103,6 +1255,10 @@ void op_mul(core &c, uint16_t op) {
 // according to the partial remainder (overflow found early: 10 cycles).
 int divu_cycles(uint32_t dividend, uint16_t divisor) {
     if ((dividend >> 16) >= divisor) return 10;
+    // The partial remainders are below the divisor: with a divisor up to
+    // $8000 none has its top bit set, and each quotient bit from 15 to 1
+    // costs 1 when set, 2 when clear.
+    if (divisor <= 0x8000) return 2 * (38 + 30 - ones16((dividend / divisor) & 0xFFFE));
     int mcycles = 38;
     uint32_t hdivisor = uint32_t(divisor) << 16;
     for (int i = 0; i < 15; ++i) {
@@ -1134,10 +1290,7 @@ int divs_cycles(int32_t dividend, int16_t divisor) {
         if (dividend >= 0) mcycles--;
         else mcycles++;
     }
-    for (int i = 0; i < 15; ++i) {
-        if (int16_t(aquot) >= 0) mcycles++;
-        aquot <<= 1;
-    }
+    mcycles += 15 - ones16(aquot & 0xFFFE);   // one for each 0 in bits 15 to 1
     return mcycles * 2;
 }
 
@@ -1146,20 +1299,18 @@ void op_div(core &c, uint16_t op) {
     uint32_t &d = c.r.d[(op >> 9) & 7];
     if (s == 0) raise(c, vec_zero_divide, 38, 7);   // 38(4/3) after the operand
     add_time(c, (op & 0x0100) ? divs_cycles(int32_t(d), int16_t(s)) : divu_cycles(d, uint16_t(s)), 1);
-    c.r.sr &= ~flag_c;
     if (op & 0x0100) {
         int64_t q = int64_t(int32_t(d)) / int16_t(s), r = int64_t(int32_t(d)) % int16_t(s);
         if (q < -32768 || q > 32767) {
-            c.r.sr |= flag_v;
+            c.vc = flag_v;   // N and Z stay
             return;
         }
-        c.r.sr &= ~flag_v;
         d = uint32_t(r & 0xFFFF) << 16 | uint32_t(q & 0xFFFF);
         flags_logic(c, uint32_t(q), 2);
     } else {
         uint32_t q = d / s, r = d % s;
         if (q > 0xFFFF) {
-            c.r.sr |= flag_v;
+            c.vc = flag_v;
             return;
         }
         d = r << 16 | q;
@@ -1170,31 +1321,27 @@ void op_div(core &c, uint16_t op) {
 void op_chk(core &c, uint16_t op) {
     int16_t bound = int16_t(get(c, ea_of(c, op, 2), 2));
     int16_t v = int16_t(c.r.d[(op >> 9) & 7]);
-    c.r.sr &= ~(flag_z | flag_v | flag_c);
-    if (v == 0) c.r.sr |= flag_z;
-    if (v < 0) {
-        c.r.sr |= flag_n;
-        raise(c, vec_chk, 30, 6);   // 40(4/3) with the trap, 10(1/0) without
-    }
-    if (v > bound) {
-        c.r.sr &= ~flag_n;
-        raise(c, vec_chk, 30, 6);
-    }
+    uint16_t sr = get_sr(c) & ~(flag_z | flag_v | flag_c);
+    if (v == 0) sr |= flag_z;
+    if (v < 0) sr |= flag_n;
+    else if (v > bound) sr &= ~flag_n;
+    set_sr(c, sr);
+    if (v < 0 || v > bound) raise(c, vec_chk, 30, 6);   // 40(4/3) with the trap, 10(1/0) without
 }
 
 void op_trapv(core &c, uint16_t) {
-    if (c.r.sr & flag_v) raise(c, vec_trapv, 30, 6);   // 34(4/3) with the trap, 4(1/0) without
+    if (c.vc & flag_v) raise(c, vec_trapv, 30, 6);   // 34(4/3) with the trap, 4(1/0) without
 }
 
 void op_move_from_sr(core &c, uint16_t op) {
     operand o = ea_of(c, op, 2);
     if (o.kind == operand::mem) read16(c, o.addr);   // the 68000 reads before it writes
-    put(c, o, 2, c.r.sr);
+    put(c, o, 2, get_sr(c));
 }
 
 void op_move_to_ccr(core &c, uint16_t op) {
     uint32_t v = get(c, ea_of(c, op, 2), 2);
-    c.r.sr = uint16_t((c.r.sr & 0xFF00) | (v & 0x1F));
+    set_sr(c, (c.r.sr & 0xFF00) | (v & 0x1F));
 }
 
 // Bit operations: on a data register the bit number counts modulo 32, on
@@ -1208,7 +1355,7 @@ template <bool immediate> void op_bit(core &c, uint16_t op) {
     operand o = ea_of(c, op, size);
     uint32_t v = get(c, o, size);
     uint32_t bit = 1u << number;
-    c.r.sr = uint16_t((c.r.sr & ~flag_z) | ((v & bit) ? 0 : flag_z));
+    set_sr(c, (get_sr(c) & ~flag_z) | ((v & bit) ? 0 : flag_z));
     if (kind == 0) return;
     if (reg && number < 16) add_time(c, -2, 0);   // the table has the time for bits 16 to 31
     v = kind == 1 ? v ^ bit : kind == 2 ? v & ~bit : v | bit;
@@ -1242,11 +1389,10 @@ inline uint8_t *block_at(core &c, uint32_t addr, uint32_t len, uint8_t need) {
     return reinterpret_cast<uint8_t *>(c.host + addr);
 }
 
-void op_movem(core &c, uint16_t op) {
-    uint32_t mask = fetch16(c);
+void movem_with(core &c, uint16_t op, uint32_t mask) {
     uint32_t size = (op & 0x0040) ? 4 : 2;
     unsigned mode = (op >> 3) & 7, reg = op & 7;
-    int n = __builtin_popcount(mask);
+    int n = ones16(mask);
     uint32_t len = uint32_t(n) * size;
     add_time(c, n * int(size == 4 ? 8 : 4), n * int(size / 2));
     if (op & 0x0400) {   // memory to registers
@@ -1304,6 +1450,44 @@ void op_movem(core &c, uint16_t op) {
     }
 }
 
+void op_movem(core &c, uint16_t op) { movem_with(c, op, fetch16(c)); }
+
+// The usual MOVEMs, registers to -(An) and (An)+ to registers, of size S,
+// where the block lies on one page: the same without the general decoding.
+template <uint32_t S> void op_movem_push(core &c, uint16_t op) {
+    uint32_t mask = fetch16(c);
+    unsigned reg = op & 7;
+    int n = ones16(mask);
+    uint32_t len = uint32_t(n) * S, start = c.r.a[reg];
+    uint8_t *p = block_at(c, start - len, len, page_store);
+    if (!p) return movem_with(c, op, mask);
+    add_time(c, n * int(S == 4 ? 8 : 4), n * int(S / 2));
+    p += len;
+    for (uint32_t m = mask; m; m &= m - 1) {
+        unsigned r = 15 - unsigned(__builtin_ctz(m));
+        p -= S;
+        put_be(p, S, r < 8 ? c.r.d[r] : r - 8 == reg ? start : c.r.a[r - 8]);
+    }
+    c.r.a[reg] = start - len;
+}
+
+template <uint32_t S> void op_movem_pop(core &c, uint16_t op) {
+    uint32_t mask = fetch16(c);
+    unsigned reg = op & 7;
+    int n = ones16(mask);
+    uint32_t len = uint32_t(n) * S, addr = c.r.a[reg];
+    const uint8_t *p = block_at(c, addr, len, page_read);
+    if (!p) return movem_with(c, op, mask);
+    add_time(c, n * int(S == 4 ? 8 : 4), n * int(S / 2));
+    for (uint32_t m = mask; m; m &= m - 1, p += S) {
+        unsigned i = unsigned(__builtin_ctz(m));
+        uint32_t v = S == 4 ? be32(p) : uint32_t(sign_extend(be16(p), 2));
+        if (i < 8) c.r.d[i] = v;
+        else c.r.a[i - 8] = v;
+    }
+    c.r.a[reg] = addr + len;
+}
+
 void op_trap(core &c, uint16_t op) { c.event = vec_trap0 + (op & 15); }
 void op_illegal(core &c, uint16_t) { raise(c, vec_illegal, 0, 7); }
 void op_privileged(core &c, uint16_t) { raise(c, vec_privilege, 0, 7); }
@@ -1313,7 +1497,7 @@ void op_line_f(core &c, uint16_t) { raise(c, vec_line_f, 0, 7); }
 // ASL, ASR, LSL, LSR by 1 to 63 without a loop: the last bit out is C and
 // X; ASL sets V when the bits shifted through the sign were not all equal.
 uint32_t shift_arith(core &c, uint32_t v, uint32_t size, bool arith, bool left, unsigned count) {
-    uint32_t m = mask_of(size), msb = msb_of(size);
+    uint32_t m = mask_of(size);
     unsigned bits = 8 * size;
     uint64_t wide = v;
     uint32_t res;
@@ -1337,11 +1521,9 @@ uint32_t shift_arith(core &c, uint32_t v, uint32_t size, bool arith, bool left, 
         carry = count <= bits && ((wide >> (count - 1)) & 1);
         res = count < bits ? uint32_t(wide >> count) : 0;
     }
-    c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c | flag_x);
-    if (carry) c.r.sr |= flag_c | flag_x;
-    if (over) c.r.sr |= flag_v;
-    if (res & msb) c.r.sr |= flag_n;
-    if (res == 0) c.r.sr |= flag_z;
+    c.nz = sign_extend(res, size);
+    c.vc = uint8_t(carry | over << 1);
+    c.x = carry;
     return res;
 }
 
@@ -1352,7 +1534,7 @@ uint32_t shift(core &c, uint32_t v, uint32_t size, unsigned kind, bool left, uns
     uint32_t m = mask_of(size), msb = msb_of(size);
     v &= m;
     if (kind < 2 && count != 0) return shift_arith(c, v, size, kind == 0, left, count);
-    bool x = c.r.sr & flag_x, carry = false, over = false;
+    bool x = c.x, carry = false, over = false;
     for (unsigned i = 0; i < count; ++i) {
         bool out = left ? (v & msb) : (v & 1);
         uint32_t in = 0;
@@ -1368,20 +1550,47 @@ uint32_t shift(core &c, uint32_t v, uint32_t size, unsigned kind, bool left, uns
         carry = out;
         if (kind != 3) x = out;
     }
-    c.r.sr &= ~(flag_n | flag_z | flag_v | flag_c);
+    uint8_t cv = 0;
     if (kind == 2) {
-        c.r.sr = (c.r.sr & ~flag_x) | (x ? flag_x : 0);
-        if (x) c.r.sr |= flag_c;   // ROX: C is X afterwards, also for a count of 0
+        c.x = x;
+        cv = x;   // ROX: C is X afterwards, also for a count of 0
     } else if (count != 0) {
-        if (carry) c.r.sr |= flag_c;
-        if (kind != 3) c.r.sr = (c.r.sr & ~flag_x) | (x ? flag_x : 0);
+        cv = carry;
+        if (kind != 3) c.x = x;
     }
-    if (over) c.r.sr |= flag_v;
-    if (v & msb) c.r.sr |= flag_n;
-    if (v == 0) c.r.sr |= flag_z;
+    c.vc = uint8_t(cv | over << 1);
+    c.nz = sign_extend(v, size);
     return v;
 }
 
+
+// AS or LS (kind K 0 or 1, left or not) of data register r by 1 to
+// 8 * S - 1, the usual case, without the general shift.
+template <uint32_t S, unsigned K, bool L> [[gnu::always_inline]] inline void shift_short(core &c, unsigned r, unsigned count) {
+    constexpr unsigned bits = 8 * S;
+    uint32_t v = c.r.d[r] & mask_of(S);
+    int32_t sv = sign_extend(v, S);
+    uint32_t res, carry, over = 0;
+    if constexpr (L) {
+        res = v << count;
+        carry = (v >> (bits - count)) & 1;
+        if constexpr (K == 0) {   // V: the count + 1 bits that pass the sign not all equal
+            int32_t top = sv >> (bits - 1 - count);
+            over = uint32_t(top + 1) > 1;
+        }
+    } else if constexpr (K == 0) {
+        res = uint32_t(sv >> count);
+        carry = uint32_t(sv >> (count - 1)) & 1;
+    } else {
+        res = v >> count;
+        carry = (v >> (count - 1)) & 1;
+    }
+    res &= mask_of(S);
+    c.nz = sign_extend(res, S);
+    c.vc = uint8_t(carry | over << 1);
+    c.x = uint8_t(carry);
+    put(c, {operand::dreg, r, 0}, S, res);
+}
 
 // The same per size, kind and direction.
 template <uint32_t S, unsigned K, bool L> [[gnu::flatten]] void op_shift_t(core &c, uint16_t op) {
@@ -1390,15 +1599,27 @@ template <uint32_t S, unsigned K, bool L> [[gnu::flatten]] void op_shift_t(core 
     else if (count == 0) count = 8;
     add_time(c, 2 * int(count), 0);
     unsigned r = op & 7;
+    if (K < 2 && count - 1 < 8 * S - 1) return shift_short<S, K, L>(c, r, count);
     uint32_t v = shift(c, c.r.d[r], S, K, L, count);
     put(c, {operand::dreg, r, 0}, S, v);
 }
 
+// AS and LS by an immediate count N, whose time (2 per bit) the table has.
+template <uint32_t S, unsigned K, bool L, unsigned N> [[gnu::flatten]] void op_shift_imm(core &c, uint16_t op) {
+    if constexpr (N < 8 * S) shift_short<S, K, L>(c, op & 7, N);
+    else put(c, {operand::dreg, op & 7u, 0}, S, shift(c, c.r.d[op & 7], S, K, L, N));
+}
+
 // Indexed by size slot * 8 + kind * 2 + left.
 template <size_t... I> constexpr std::array<handlers, 24> shift_row(std::index_sequence<I...>) {
-    return {hx<op_shift_t<(1u << (I / 8)), unsigned(I / 2 % 4), bool(I % 2)>>...};
+    return {hx_plain<op_shift_t<(1u << (I / 8)), unsigned(I / 2 % 4), bool(I % 2)>>...};
 }
 const std::array<handlers, 24> shift_handlers = shift_row(std::make_index_sequence<24>{});
+// Indexed by size slot * 32 + kind * 16 + left * 8 + count - 1 (AS and LS).
+template <size_t... I> constexpr std::array<handlers, 96> shift_imm_row(std::index_sequence<I...>) {
+    return {hx_plain<op_shift_imm<(1u << (I / 32)), unsigned(I / 16 % 2), bool(I / 8 % 2), unsigned(I % 8 + 1)>>...};
+}
+const std::array<handlers, 96> shift_imm_handlers = shift_imm_row(std::make_index_sequence<96>{});
 
 void op_shift_memory(core &c, uint16_t op) {
     operand o = ea_of(c, op, 2);
@@ -1581,9 +1802,10 @@ decoded decode_group4(uint16_t op) {
             if (!ea_allowed(op, m_data_alt)) return {};
             return legal(hx<op_nbcd>, mode == 0 ? timing{6, 1} : timing{8, 2} + ea_time(op, 1));
         }
-        if (mode == 0) return legal(size == 1 ? hx<op_swap> : hx<op_ext>, {4, 1});
+        if (mode == 0) return legal(size == 1 ? hx_plain<op_swap> : hx_plain<op_ext>, {4, 1});
         if (size == 1) return ea_allowed(op, m_control) ? legal(control_handlers[1][ea_index(op)], pea_time[ci]) : decoded{};
         if (!ea_allowed(op, m_control_alt | 1u << 4)) return {};
+        if (mode == 4) return legal(size == 3 ? hx<op_movem_push<4>> : hx<op_movem_push<2>>, movem_out_time[ci]);
         return legal(hx<op_movem>, movem_out_time[ci]);
     case 0xA:
         if (op == 0x4AFC) return {hx<op_illegal, flow::stop>, {34, 0}, true};
@@ -1592,6 +1814,7 @@ decoded decode_group4(uint16_t op) {
         return legal(from_grid(tst_grid, op, hx<op_tst>), timing{4, 1} + ea_time(op, size_field(op)));
     case 0xC:
         if (size < 2 || !ea_allowed(op, m_control | 1u << 3)) return {};
+        if (mode == 3) return legal(size == 3 ? hx<op_movem_pop<4>> : hx<op_movem_pop<2>>, movem_in_time[ci]);
         return legal(hx<op_movem>, movem_in_time[ci]);
     case 0xE:
         if (size == 3) return ea_allowed(op, m_control) ? legal(control_handlers[2][ea_index(op)], jmp_time[ci]) : decoded{};
@@ -1603,7 +1826,7 @@ decoded decode_group4(uint16_t op) {
         if ((op & 0xFFF0) == 0x4E60) return privileged();   // MOVE USP
         switch (op) {
         case 0x4E70: case 0x4E72: case 0x4E73: return privileged();   // RESET, STOP, RTE
-        case 0x4E71: return legal(hx<op_nop>, {4, 1});
+        case 0x4E71: return legal(hx_plain<op_nop>, {4, 1});
         case 0x4E75: return legal(hx<op_rts, flow::jump>, {16, 4});
         case 0x4E76: return legal(hx<op_trapv>, {4, 1});
         case 0x4E77: return legal(hx<op_rtr, flow::jump>, {20, 5});
@@ -1680,7 +1903,7 @@ decoded decode_arith(uint16_t op) {
             }
             if (group == 0xC) {
                 if ((op & 0x01F8) == 0x0140 || (op & 0x01F8) == 0x0148 || (op & 0x01F8) == 0x0188)
-                    return legal(hx<op_exg>, {6, 1});
+                    return legal(hx_plain<op_exg>, {6, 1});
             }
             return {};
         default: {
@@ -1704,8 +1927,14 @@ decoded decode_shift(uint16_t op) {
         if ((op & 0x0800) || !ea_allowed(op, m_mem_alt)) return {};
         return legal(hx<op_shift_memory>, timing{8, 2} + ea_time(op, 2));
     }
-    handlers h = shift_handlers[size_slot(size_field(op)) * 8 + ((op >> 3) & 3) * 2 + ((op >> 8) & 1)];
-    return legal(h, size_field(op) == 4 ? timing{8, 1} : timing{6, 1});
+    timing t = size_field(op) == 4 ? timing{8, 1} : timing{6, 1};
+    unsigned kind = (op >> 3) & 3, left = (op >> 8) & 1;
+    if (!(op & 0x0020) && kind < 2) {   // AS, LS by 1 to 8: 2 cycles per bit
+        unsigned count = ((op >> 9) & 7) ? (op >> 9) & 7 : 8;
+        handlers h = shift_imm_handlers[size_slot(size_field(op)) * 32 + kind * 16 + left * 8 + count - 1];
+        return legal(h, t + timing{2 * int(count), 0});
+    }
+    return legal(shift_handlers[size_slot(size_field(op)) * 8 + kind * 2 + left], t);
 }
 
 decoded decode(uint16_t op) {
@@ -1715,7 +1944,7 @@ decoded decode(uint16_t op) {
     case 0x4: return decode_group4(op);
     case 0x5: return decode_group5(op);
     case 0x6: return decode_branch(op);
-    case 0x7: return (op & 0x0100) ? decoded{} : legal(hx<op_moveq>, {4, 1});
+    case 0x7: return (op & 0x0100) ? decoded{} : legal(hx_plain<op_moveq>, {4, 1});
     case 0xA: return {hx<op_line_a, flow::stop>, {34, 0}, false};
     case 0xE: return decode_shift(op);
     case 0xF: return {hx<op_line_f, flow::stop>, {34, 0}, false};
@@ -1859,8 +2088,10 @@ slot *decode_run(core &c, uint32_t pc) {
         s.words = e.words;
         s.step = uint8_t(e.words * sizeof(slot));
         for (uint32_t k = 1; k < e.words; ++k) s.ext[k - 1] = word_at(i + k);
+        branch_target(s);
         for (uint32_t k = 0; k < e.words; ++k) p.covered[(i + k) / 64] |= uint64_t(1) << ((i + k) % 64);
-        if (i + e.words + 2 > page_slots) mark_code(c, s.pc + 0x10);   // the words after it
+        mark_code(c, s.pc);
+        mark_code(c, s.pc + 0x10);   // the words after it
         run[n++] = uint16_t(i);
         if (e.ends) break;
         i += e.words;
@@ -1945,6 +2176,7 @@ int run_chunk(core &c, uint64_t count) {
     c.event = vec_none;
     c.insn_pc = c.r.pc;
     c.host = reinterpret_cast<uintptr_t>(c.mem.bytes.data()) - c.mem.base;
+    set_sr(c, c.r.sr);
     const bool profiling = !c.profile_insns.empty();
     bool whole = false;   // in a straight run counted as a whole
     uint64_t held = 0;    // the count left, while a jump runs on its own
@@ -2021,10 +2253,12 @@ int run_chunk(core &c, uint64_t count) {
             c.fault_opcode = uint16_t(c.mem.bytes[a - c.mem.base] << 8 | c.mem.bytes[a - c.mem.base + 1]);
         c.left = 0;
         settle_cost(c);
+        c.r.sr = get_sr(c);
         return f.vector;
     }
     c.insn_count = counted + (count - c.left);
     settle_cost(c);
+    c.r.sr = get_sr(c);
     return c.event;
 }
 

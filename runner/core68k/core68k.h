@@ -102,6 +102,13 @@ struct core {
     // decoded instructions are counted when it starts), and why it stopped.
     uint64_t left = 0;
     int event = 0;
+    // The condition codes while a run goes (r.sr holds them before and
+    // after): Z is set when the low 32 bits of nz are 0, N when nz is
+    // negative; vc holds C and V as in the status register, x is X (0 or
+    // 1). Instructions that set N and Z store their result here and leave
+    // the flags to be worked out where they are read.
+    int64_t nz = 0;
+    uint8_t vc = 0, x = 0;
     uint32_t insn_pc = 0;         // the instruction now running, when not decoded
     // The running decoded instruction's extension words; null when the
     // words come from memory.

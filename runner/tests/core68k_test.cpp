@@ -235,6 +235,61 @@ TEST(Core68k, RunsExactlyThe68000Instructions) {
     }
 }
 
+// A loop of comparisons, tests and branches on each condition, shifts,
+// MOVEMs and divisions run as the run loop runs it (straight runs counted
+// as a whole, branches into them) and one instruction at a time: the two
+// agree on registers, flags, counts and time, whole and stopped after any
+// number of instructions.
+TEST(Core68k, StraightRunsAgreeWithSingleSteps) {
+    const std::vector<uint16_t> code = {
+        0x7E14, 0x7200, 0x7400,          //        moveq #20,d7; moveq #0,d1; moveq #0,d2
+        0x2007, 0xE780, 0xE248,          // loop:  move.l d7,d0; asl.l #3,d0; lsr.w #1,d0
+        0x80FC, 0x0007,                  //        divu #7,d0
+        0x0C80, 0x0000, 0x0028,          //        cmpi.l #40,d0
+        0x6D02, 0x5281,                  //        blt.s 1f; addq.l #1,d1
+        0x4A40, 0x6E02, 0x5382,          // 1:     tst.w d0; bgt.s 2f; subq.l #1,d2
+        0x48E7, 0xE080,                  // 2:     movem.l d0-d2/a0,-(a7)
+        0x4CDF, 0x0078,                  //        movem.l (a7)+,d3-d6
+        0xE483, 0xB843, 0x6204,          //        asr.l #2,d3; cmp.w d3,d4; bhi.s 3f
+        0xE10D, 0xE79E,                  //        lsl.b #8,d5; rol.l #3,d6
+        0x6F00, 0x0004, 0xD581,          // 3:     ble.w 4f; addx.l d1,d2
+        0x8DFC, 0xFFFD, 0x6904,          // 4:     divs #-3,d6; bvs.s 5f
+        0x57CF, 0xFFC6,                  //        dbeq d7,loop
+        0x51CF, 0xFFC2,                  // 5:     dbra d7,loop
+        0x4E40,                          //        trap #0
+    };
+    auto start = [&] {
+        core68k::core c = core_with_code(code);
+        c.r.a[0] = 0x12345678;
+        c.r.a[7] = data_hi;
+        c.r.sr = core68k::flag_x;
+        return c;
+    };
+    auto same = [](const core68k::core &a, const core68k::core &b, const std::string &what) {
+        EXPECT_EQ(std::memcmp(&a.r, &b.r, sizeof a.r), 0) << what;
+        EXPECT_EQ(a.insn_count, b.insn_count) << what;
+        EXPECT_EQ(a.cycles, b.cycles) << what;
+        EXPECT_EQ(a.words, b.words) << what;
+    };
+    core68k::core stepped = start();
+    uint64_t n = 0;
+    while (core68k::step(stepped) == core68k::vec_none) ++n;
+    ++n;   // the trap
+    ASSERT_EQ(stepped.r.pc, code_at + 2 * (code.size()));
+    ASSERT_GT(n, 300u);
+    core68k::core whole = start();
+    EXPECT_EQ(core68k::run(whole, 100000), core68k::vec_trap0);
+    same(whole, stepped, "whole");
+    for (uint64_t limit = 1; limit < n; limit += 7) {
+        core68k::core cut = start(), steps = start();
+        EXPECT_EQ(core68k::run(cut, limit), core68k::vec_none);
+        for (uint64_t k = 0; k < limit; ++k) core68k::step(steps);
+        same(cut, steps, "after " + std::to_string(limit));
+        EXPECT_EQ(core68k::run(cut, 100000), core68k::vec_trap0);   // and on to the end
+        same(cut, stepped, "on from " + std::to_string(limit));
+    }
+}
+
 // Where the engine is no guide: results worked out from the 68000 manual.
 TEST(Core68k, HandCheckedResults) {
     struct {
@@ -344,6 +399,49 @@ namespace {
 // tables (n(r/w): cycles, reads, writes) and the 68008's, where every word
 // access is two byte accesses of 4 cycles: 68008 = 68000 + 4 per word read
 // or written (the opcode and extension words are words).
+// DIVU and DIVS take their time bit by bit, as the 68000 divides: each of
+// the 15 quotient bits below the top costs according to the partial
+// remainder (DIVU) or the quotient's bit (DIVS). Worked out here step by
+// step for many operands, against the core.
+TEST(Core68kTiming, DivisionTimeBitByBit) {
+    auto divu_time = [](uint32_t dividend, uint32_t divisor) {
+        if ((dividend >> 16) >= divisor) return 10;
+        int t = 76;
+        uint64_t rem = dividend;
+        for (int i = 0; i < 15; ++i) {
+            bool top = rem & 0x80000000u;
+            rem = (rem << 1) & 0xFFFFFFFFu;
+            if (top) rem -= uint64_t(divisor) << 16, rem &= 0xFFFFFFFFu;
+            else if (rem >= uint64_t(divisor) << 16) rem -= uint64_t(divisor) << 16, t += 2;
+            else t += 4;
+        }
+        return t;
+    };
+    auto divs_time = [](int32_t dividend, int16_t divisor) {
+        int t = dividend < 0 ? 14 : 12;
+        uint32_t a = dividend < 0 ? 0u - uint32_t(dividend) : uint32_t(dividend);
+        uint32_t b = uint32_t(divisor < 0 ? -int32_t(divisor) : divisor);
+        if ((a >> 16) >= b) return t + 4;
+        t += 110 + (divisor >= 0 ? (dividend >= 0 ? -2 : 2) : 0);
+        for (int bit = 15; bit >= 1; --bit)
+            if (!((a / b) >> bit & 1)) t += 2;
+        return t;
+    };
+    std::mt19937 gen(8);
+    for (int i = 0; i < 4000; ++i) {
+        uint32_t dividend = gen() >> (gen() % 32), divisor = (gen() >> (gen() % 32)) & 0xFFFF;
+        if (divisor == 0) continue;
+        for (bool is_signed : {false, true}) {
+            core68k::core c = core_with_code({uint16_t(is_signed ? 0x83C0 : 0x82C0)});   // divs/divu d0,d1
+            c.r.d[0] = divisor;
+            c.r.d[1] = dividend;
+            ASSERT_EQ(core68k::step(c), core68k::vec_none);
+            int want = is_signed ? divs_time(int32_t(dividend), int16_t(divisor)) : divu_time(dividend, divisor);
+            EXPECT_EQ(c.cycles, uint64_t(want)) << (is_signed ? "divs " : "divu ") << dividend << " / " << divisor;
+        }
+    }
+}
+
 TEST(Core68kTiming, MatchesThe68000And68008Tables) {
     struct {
         const char *name;
@@ -385,6 +483,9 @@ TEST(Core68kTiming, MatchesThe68000And68008Tables) {
         {"lsl.l d0,d1 by 5: 8+2n(1/0)", {0xE1A9}, 5, 1, 0, 1, 18, 22},
         {"asr.w d0,d1 by 3: 6+2n(1/0)", {0xE061}, 3, 1, 0, 1, 12, 16},
         {"lsl.w #8,d1 6+2n(1/0)", {0xE149}, 0, 1, 0, 1, 22, 26},
+        {"asl.l #3,d1 8+2n(1/0)", {0xE781}, 0, 1, 0, 1, 14, 18},
+        {"lsr.b #8,d1 6+2n(1/0)", {0xE009}, 0, 0x80, 0, 1, 22, 26},
+        {"ror.l #2,d1 8+2n(1/0)", {0xE499}, 0, 1, 0, 1, 12, 16},
         {"beq.s taken 10(2/0)", {0x6702}, 0, 0, 4, 1, 10, 18},
         {"beq.s not taken 8(1/0)", {0x6702}, 0, 0, 0, 1, 8, 12},
         {"beq.w taken 10(2/0)", {0x6700, 0x0004}, 0, 0, 4, 1, 10, 18},
