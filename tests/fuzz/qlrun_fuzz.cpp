@@ -2,7 +2,9 @@
 // the first byte chooses the processor (the own 68000 core, Unicorn's 68000,
 // or a 68040 with its FPU), the rest is the file.
 #include "fork_harness.h"
-#include "qlrun.h"
+
+// qlrun's main (runner/main.cpp), built into this target under this name.
+int qlrun_program_main(int argc, char **argv);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1) return 0;
@@ -13,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         fuzz::args a{"qlrun", "-l", "20000", "-t", "2", "-m", "64k", "-d", ".", "prog"};
         if (mode == 1) a = fuzz::args{"qlrun", "-u", "-l", "20000", "-t", "2", "-m", "64k", "-d", ".", "prog"};
         if (mode == 2) a = fuzz::args{"qlrun", "-c", "68040", "-l", "20000", "-t", "2", "-m", "64k", "-d", ".", "prog"};
-        qlrun::run_settings s;
-        if (qlrun::parse_command_line(a.argc(), a.argv(), s)) qlrun::run_program(s);
+        qlrun_program_main(a.argc(), a.argv());
     });
 }
