@@ -223,7 +223,7 @@ int compile_run(int argc, char **argv, const backend_ops *target)
 // parser lets them grow (a chain of 100,000 operators is valid C): the run
 // gets a stack of its own that holds that depth in every build. Reserved,
 // not committed: only the pages a run touches are used.
-constexpr size_t run_stack_size = size_t(1) << 30;
+constexpr size_t run_stack_size = size_t(2) << 30;
 
 struct run_call {
     int argc;

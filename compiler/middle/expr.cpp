@@ -93,7 +93,7 @@ expr_node *parse_conditional();
 // walks a tree recursively: a full expression deeper than this is reported
 // (at the token after it) and replaced by 0. compiler_main gives the run a
 // stack that holds this depth.
-constexpr int32_t max_tree_depth = 1 << 17;
+constexpr int32_t max_tree_depth = 1 << 18;
 
 expr_node *bounded_depth(expr_node *n)
 {

@@ -85,6 +85,7 @@ template <class F> int run_child(unsigned seconds, F body) {
             dup2(null_fd, 1);
             dup2(log_fd, 2);
         }
+        signal(SIGALRM, SIG_DFL);   // the fuzzer's own handler would let the child run on
         alarm(seconds);
         atexit(child_at_exit);
         body();
