@@ -7,6 +7,7 @@
 #include "symbol.h"
 
 #include <cstdlib>
+#include <pthread.h>
 #include <cstring>
 #include <sys/stat.h>
 #include <vector>
@@ -181,7 +182,9 @@ void compile_unit()
         backend->end_unit();
 }
 
-int compiler_main(int argc, char **argv, const backend_ops *target)
+namespace {
+
+int compile_run(int argc, char **argv, const backend_ops *target)
 {
     reset_run_state();
     int status = 0;
@@ -214,6 +217,45 @@ int compiler_main(int argc, char **argv, const backend_ops *target)
     pool_release_local();
     pool_release_global();
     return status;
+}
+
+// The code generator walks expression trees recursively, as deep as the
+// parser lets them grow (a chain of 100,000 operators is valid C): the run
+// gets a stack of its own that holds that depth in every build. Reserved,
+// not committed: only the pages a run touches are used.
+constexpr size_t run_stack_size = size_t(2) << 30;
+
+struct run_call {
+    int argc;
+    char **argv;
+    const backend_ops *target;
+    int status;
+};
+
+void *compile_thread(void *p)
+{
+    auto *call = static_cast<run_call *>(p);
+    call->status = compile_run(call->argc, call->argv, call->target);
+    return nullptr;
+}
+
+} // namespace
+
+int compiler_main(int argc, char **argv, const backend_ops *target)
+{
+    run_call call{argc, argv, target, 0};
+    pthread_attr_t attr;
+    pthread_t thread;
+    bool started = pthread_attr_init(&attr) == 0;
+    if (started) {
+        started = pthread_attr_setstacksize(&attr, run_stack_size) == 0 &&
+                  pthread_create(&thread, &attr, compile_thread, &call) == 0;
+        pthread_attr_destroy(&attr);
+    }
+    if (!started)   // no thread to be had: the run keeps the caller's stack
+        return compile_run(argc, argv, target);
+    pthread_join(thread, nullptr);
+    return call.status;
 }
 
 } // namespace vonk

@@ -208,7 +208,10 @@ bool is_address_constant(const expr_node *n)
         return true;
     case nd_add:
     case nd_sub:
-        return is_address_constant(n->left) && is_address_constant(n->right);
+        // The right operand first: in a long left-nested chain it is the
+        // leaf, so a chain that is no constant is told at once, not after a
+        // walk down the whole chain at each of its nodes.
+        return is_address_constant(n->right) && is_address_constant(n->left);
     case nd_neg:
         return is_address_constant(n->left);
     case nd_cast:

@@ -5,6 +5,7 @@
 // runtime support-call rewrites.
 #include "expr.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <unordered_map>
@@ -88,6 +89,20 @@ expr_node *too_deep()
 expr_node *parse_postfix(expr_node *n);
 expr_node *parse_conditional();
 
+// Chains of operators are parsed without recursion, but the code generator
+// walks a tree recursively: a full expression deeper than this is reported
+// (at the token after it) and replaced by 0. compiler_main gives the run a
+// stack that holds this depth.
+constexpr int32_t max_tree_depth = 1 << 18;
+
+expr_node *bounded_depth(expr_node *n)
+{
+    if (!n || n->estimate <= max_tree_depth)
+        return n;
+    report_message(53, current_token_spelling().c_str());
+    return make_int_const(0, type_int);
+}
+
 } // namespace
 
 namespace {
@@ -125,6 +140,7 @@ expr_node *make_node(node_kind kind, expr_node *left, expr_node *right, type_des
     n->type = type;
     n->left = left;
     n->right = right;
+    n->estimate = 1 + std::max(left ? left->estimate : 0, right ? right->estimate : 0);
     return n;
 }
 
@@ -1654,7 +1670,7 @@ expr_node *parse_assignment()
     }
     for (size_t i = chain.size(); i-- > 0;)
         right = make_assignment(chain[i].kind, chain[i].left, right);
-    return right;
+    return bounded_depth(right);
 }
 
 // A comma expression: the operands are collected and the right-nested tree
@@ -1679,7 +1695,7 @@ expr_node *parse_expression()
     expr_node *n = items.back();
     for (size_t i = items.size() - 1; i-- > 0;)
         n = make_node(nd_comma, items[i], n, n->type);
-    return n;
+    return bounded_depth(n);
 }
 
 expr_node *parse_condition()

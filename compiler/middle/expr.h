@@ -77,7 +77,8 @@ enum node_kind : int32_t {
 // nd_float_const.
 struct expr_node {
     node_kind kind;
-    int32_t estimate;     // code generator's scratch: evaluation cost (fills the padding)
+    int32_t estimate;     // until the code generator: depth of the tree below the node (bounded
+                          // by the parser); then its scratch: evaluation cost (fills the padding)
     type_desc *type;
     union {
         expr_node *left;

@@ -127,4 +127,45 @@ TEST(VonkRobustness, NamesOfOneHashFamily)
                          name(12345) + "'\n");
 }
 
+// Long chains of one operator, with and without -O and for the 68040 with
+// its FPU. The code generator walks the tree they make recursively: a chain
+// of 130,000 compiles (it once overflowed the stack from about 60,000 on,
+// and a chain of additions took time quadratic in its length); one past the
+// depth the parser allows is reported at the token after it.
+TEST(VonkRobustness, LongOperatorChains)
+{
+    struct chain_case {
+        const char *declarations;
+        const char *link;   // repeated after the target
+        const char *last;
+    };
+    const chain_case cases[] = {
+        {"int x, y;", "x < ", "y"},
+        {"int x, y;", "x + ", "y"},
+        {"int x, y;", "x = ", "y"},
+        {"int x, y;", "x += ", "y"},
+        {"int x, y;", "x / ", "y"},
+        {"double x, y;", "x * ", "y"},
+        {"int g(int); int x, y;", "g(x) + ", "y"},
+    };
+    auto chain = [](const chain_case &c, int n) {
+        std::string source = std::string(c.declarations) + " void f(void) { x = ";
+        for (int i = 0; i < n; ++i)
+            source += c.link;
+        return source + c.last + "; }\n";
+    };
+    for (const chain_case &c : cases) {
+        for (const std::vector<std::string> &options :
+             {std::vector<std::string>{}, std::vector<std::string>{"-O", "-target=68040", "-fpu=yes"}}) {
+            const std::string what = std::string(c.link) + (options.empty() ? "" : " -O");
+            qltest::run_result valid = run_vonk(chain(c, 130000), options);
+            EXPECT_EQ(valid.status, 0) << what << "\n" << valid.err.substr(0, 300);
+            EXPECT_EQ(valid.err, "") << what;
+            qltest::run_result deep = run_vonk(chain(c, 300000), options);
+            EXPECT_EQ(deep.status, 1) << what;
+            EXPECT_EQ(deep.err, "\"<stdin>\", line 1: error: unexpected symbol ';' found\n") << what;
+        }
+    }
+}
+
 } // namespace
