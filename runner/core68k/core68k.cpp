@@ -1044,6 +1044,32 @@ constexpr int32_t no_target = INT32_MIN;
     else return --c.chain != 0 ? t->run(c, t) : t;
 }
 
+// Goes on at slot next (null: the run loop goes on), as exec does.
+[[gnu::always_inline]] inline const slot *go_on(core &c, const slot *next) {
+    if constexpr (tail_calls) {
+        if (next) return next->run(c, next);
+    } else {
+        if (next && --c.chain != 0) return next->run(c, next);
+    }
+    return next;
+}
+
+// BSR decoded with its target in the page (see branch_target): it pushes the
+// return address as op_bcc_t does and goes on at the target's slot.
+template <bool word> [[gnu::flatten]] const slot *exec_bsr(core &c, const slot *s) {
+    int32_t to;
+    std::memcpy(&to, &s->ext[2], sizeof to);
+    if (to == no_target) return exec<op_bcc_t<1, word>, flow::jump>(c, s);
+    c.cur = s;
+    c.ext = s->ext + (word ? 1 : 0);   // past the displacement, as a store sees it
+    uint32_t ret = s->pc + 2 * s->words;
+    c.r.pc = ret;
+    uint32_t sp = c.r.a[7] - 4;
+    c.r.a[7] = sp;
+    write(c, sp, 4, ret);
+    return enter(c, reinterpret_cast<const slot *>(reinterpret_cast<const char *>(s) + to));
+}
+
 template <unsigned CC> const slot *exec_dbcc(core &c, const slot *s) {
     int32_t to;
     std::memcpy(&to, &s->ext[2], sizeof to);
@@ -1082,7 +1108,7 @@ template <unsigned CC, bool word> const slot *exec_bcc(core &c, const slot *s) {
 
 template <bool word, size_t... CC> constexpr std::array<handlers, 16> bcc_row(std::index_sequence<CC...>) {
     return {handlers{op_bcc_t<unsigned(CC), word>,
-                     CC == 1 ? exec<op_bcc_t<unsigned(CC), word>, flow::jump> : exec_bcc<unsigned(CC), word>, true}...};
+                     CC == 1 ? exec_bsr<word> : exec_bcc<unsigned(CC), word>, true}...};
 }
 
 template <size_t... CC> constexpr std::array<handlers, 16> dbcc_cached_row(std::index_sequence<CC...>) {
@@ -1193,6 +1219,17 @@ void op_rts(core &c, uint16_t) {
     uint32_t target = read32(c, c.r.a[7]);
     c.r.a[7] += 4;
     jump_to(c, target);
+}
+
+// RTS decoded: it reads no extension words and stores nothing, so only
+// the running slot is noted (for a fault).
+[[gnu::flatten]] const slot *exec_rts(core &c, const slot *s) {
+    c.cur = s;
+    uint32_t sp = c.r.a[7];
+    uint32_t target = read32(c, sp);
+    c.r.a[7] = sp + 4;
+    jump_to(c, target);
+    return go_on(c, follow(c, s));
 }
 
 void op_rtr(core &c, uint16_t) {
@@ -1827,7 +1864,7 @@ decoded decode_group4(uint16_t op) {
         switch (op) {
         case 0x4E70: case 0x4E72: case 0x4E73: return privileged();   // RESET, STOP, RTE
         case 0x4E71: return legal(hx_plain<op_nop>, {4, 1});
-        case 0x4E75: return legal(hx<op_rts, flow::jump>, {16, 4});
+        case 0x4E75: return legal(handlers{op_rts, exec_rts, true}, {16, 4});
         case 0x4E76: return legal(hx<op_trapv>, {4, 1});
         case 0x4E77: return legal(hx<op_rtr, flow::jump>, {20, 5});
         default: return {};

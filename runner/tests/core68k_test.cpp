@@ -290,6 +290,106 @@ TEST(Core68k, StraightRunsAgreeWithSingleSteps) {
     }
 }
 
+// Calls and returns run whole as the run loop runs them (a BSR keeps its
+// target's slot, a return goes on in the decoded code), one instruction at
+// a time, stopped after any number of instructions, and on the engine: BSR
+// short and word in the page and to another page, JSR abs.l and (An), a
+// recursion 40 deep, a routine that moves its return address on, one that
+// writes over the instruction it returns to, and a BSR whose push writes
+// over the decoded instructions it branches to.
+TEST(Core68k, CallsAndReturnsAgreeWithSingleStepsAndTheEngine) {
+    struct program {
+        const char *name;
+        std::vector<uint16_t> code;
+        std::vector<uint16_t> far_code;   // at far_at
+        uint32_t stops_at;                // after its trap #0
+    };
+    constexpr uint32_t far_at = 0x11000;
+    const program programs[] = {
+        {"calls",
+         {
+             0x7E03,                          //        moveq #3,d7
+             0x6124, 0x7428,                  // loop:  bsr.s leaf; moveq #40,d2
+             0x6100, 0x0024,                  //        bsr.w deep
+             0x4EB9, 0x0001, 0x0036,          //        jsr far.l
+             0x6100, 0x0FEE,                  //        bsr.w farpage (the next page)
+             0x45FA, 0x0012, 0x4E92,          //        lea leaf(pc),a2; jsr (a2)
+             0x611E, 0x5E84,                  //        bsr.s skip; addq.l #7,d4 (skipped)
+             0x611E, 0x5285,                  //        bsr.s patch; addq.l #1,d5 (patched)
+             0x51CF, 0xFFDE, 0x4E40,          //        dbra d7,loop; trap #0
+             0x5281, 0x4E75,                  // leaf:  addq.l #1,d1; rts
+             0x5283, 0x5342, 0x6702, 0x61F8,  // deep:  addq.l #1,d3; subq.w #1,d2; beq.s 1f; bsr.s deep
+             0x4E75,                          // 1:     rts
+             0x2C17, 0x4E75,                  // far:   move.l (a7),d6; rts
+             0x5497, 0x4E75,                  // skip:  addq.l #2,(a7); rts
+             0x2257, 0x0651, 0x0200, 0x4E75,  // patch: movea.l (a7),a1; addi.w #$200,(a1); rts
+         },
+         {0x5280, 0x4E75},                    // farpage: addq.l #1,d0; rts
+         code_at + 0x28},
+        {"push over the target",
+         {
+             0x7E01,                          //        moveq #1,d7
+             0x610E,                          // loop:  bsr.s target (a7 under the data, then on it)
+             0x2C4F, 0x4FFA, 0x000E,          //        movea.l a7,a6; lea target+4(pc),a7
+             0x51CF, 0xFFF6,                  //        dbra d7,loop
+             0x2E4E, 0x4E40,                  //        movea.l a6,a7; trap #0
+             0x4E71, 0x4E71, 0x4E75,          // target: nop; nop (then the return address: ori.b); rts
+         },
+         {},
+         code_at + 0x12},
+    };
+    for (const program &prog : programs) {
+        SCOPED_TRACE(prog.name);
+        auto start = [&] {
+            core68k::core c = core_with_code(prog.code);
+            for (size_t i = 0; i < prog.far_code.size(); ++i) {
+                c.mem.bytes[far_at - mem_base + 2 * i] = uint8_t(prog.far_code[i] >> 8);
+                c.mem.bytes[far_at - mem_base + 2 * i + 1] = uint8_t(prog.far_code[i]);
+            }
+            c.r.a[7] = data_hi;
+            return c;
+        };
+        auto same = [](const core68k::core &a, const core68k::core &b, const std::string &what) {
+            EXPECT_EQ(std::memcmp(&a.r, &b.r, sizeof a.r), 0) << what;
+            EXPECT_EQ(a.insn_count, b.insn_count) << what;
+            EXPECT_EQ(a.cycles, b.cycles) << what;
+            EXPECT_EQ(a.words, b.words) << what;
+            EXPECT_TRUE(a.mem.bytes == b.mem.bytes) << what;
+        };
+        core68k::core stepped = start();
+        uint64_t n = 1;   // the trap
+        while (core68k::step(stepped) == core68k::vec_none) ++n;
+        ASSERT_EQ(stepped.r.pc, prog.stops_at);
+        core68k::core whole = start();
+        EXPECT_EQ(core68k::run(whole, 100000), core68k::vec_trap0);
+        same(whole, stepped, "whole");
+        for (uint64_t limit = 1; limit < n; limit += 3) {
+            core68k::core cut = start(), steps = start();
+            EXPECT_EQ(core68k::run(cut, limit), core68k::vec_none);
+            for (uint64_t k = 0; k < limit; ++k) core68k::step(steps);
+            same(cut, steps, "after " + std::to_string(limit));
+            EXPECT_EQ(core68k::run(cut, 100000), core68k::vec_trap0);
+            same(cut, stepped, "on from " + std::to_string(limit));
+        }
+
+        engine &e = the_engine();
+        core68k::core c = start();
+        uc_mem_write(e.uc, mem_base, c.mem.bytes.data(), mem_size);
+        uc_ctl_remove_cache(e.uc, mem_base, mem_base + mem_size);
+        e.set(UC_M68K_REG_SR, 0);
+        for (int i = 0; i < 8; ++i) e.set(UC_M68K_REG_D0 + i, c.r.d[i]);
+        for (int i = 0; i < 8; ++i) e.set(UC_M68K_REG_A0 + i, c.r.a[i]);
+        seen_vector = -1;
+        ASSERT_EQ(uc_emu_start(e.uc, code_at, scratch, 0, 0), UC_ERR_OK);   // to the trap
+        EXPECT_EQ(seen_vector, core68k::vec_trap0);
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(e.get(UC_M68K_REG_D0 + i), stepped.r.d[i]) << "d" << i;
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(e.get(UC_M68K_REG_A0 + i), stepped.r.a[i]) << "a" << i;
+        std::vector<uint8_t> m(mem_size);
+        uc_mem_read(e.uc, mem_base, m.data(), mem_size);
+        EXPECT_TRUE(m == stepped.mem.bytes);
+    }
+}
+
 // Where the engine is no guide: results worked out from the 68000 manual.
 TEST(Core68k, HandCheckedResults) {
     struct {
