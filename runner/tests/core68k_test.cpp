@@ -8,6 +8,7 @@
 #include <unicorn/unicorn.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 
 namespace {
@@ -235,6 +236,36 @@ TEST(Core68k, RunsExactlyThe68000Instructions) {
     }
 }
 
+// Runs a program to its trap #0 one instruction at a time (into stepped,
+// counting the instructions, the trap included, into n), whole as the run
+// loop runs it, and stopped after every stride instructions and then run
+// on: all agree on registers, counts, time, bus words and memory.
+void expect_runs_agree(const std::function<core68k::core()> &start, uint32_t stops_at, uint64_t stride,
+                       core68k::core &stepped, uint64_t &n) {
+    auto same = [](const core68k::core &a, const core68k::core &b, const std::string &what) {
+        EXPECT_EQ(std::memcmp(&a.r, &b.r, sizeof a.r), 0) << what;
+        EXPECT_EQ(a.insn_count, b.insn_count) << what;
+        EXPECT_EQ(a.cycles, b.cycles) << what;
+        EXPECT_EQ(a.words, b.words) << what;
+        EXPECT_TRUE(a.mem.bytes == b.mem.bytes) << what;
+    };
+    stepped = start();
+    n = 1;   // the trap
+    while (core68k::step(stepped) == core68k::vec_none) ++n;
+    ASSERT_EQ(stepped.r.pc, stops_at);
+    core68k::core whole = start();
+    EXPECT_EQ(core68k::run(whole, 100000), core68k::vec_trap0);
+    same(whole, stepped, "whole");
+    for (uint64_t limit = 1; limit < n; limit += stride) {
+        core68k::core cut = start(), steps = start();
+        EXPECT_EQ(core68k::run(cut, limit), core68k::vec_none);
+        for (uint64_t k = 0; k < limit; ++k) core68k::step(steps);
+        same(cut, steps, "after " + std::to_string(limit));
+        EXPECT_EQ(core68k::run(cut, 100000), core68k::vec_trap0);   // and on to the end
+        same(cut, stepped, "on from " + std::to_string(limit));
+    }
+}
+
 // A loop of comparisons, tests and branches on each condition, shifts,
 // MOVEMs and divisions run as the run loop runs it (straight runs counted
 // as a whole, branches into them) and one instruction at a time: the two
@@ -265,29 +296,10 @@ TEST(Core68k, StraightRunsAgreeWithSingleSteps) {
         c.r.sr = core68k::flag_x;
         return c;
     };
-    auto same = [](const core68k::core &a, const core68k::core &b, const std::string &what) {
-        EXPECT_EQ(std::memcmp(&a.r, &b.r, sizeof a.r), 0) << what;
-        EXPECT_EQ(a.insn_count, b.insn_count) << what;
-        EXPECT_EQ(a.cycles, b.cycles) << what;
-        EXPECT_EQ(a.words, b.words) << what;
-    };
-    core68k::core stepped = start();
+    core68k::core stepped;
     uint64_t n = 0;
-    while (core68k::step(stepped) == core68k::vec_none) ++n;
-    ++n;   // the trap
-    ASSERT_EQ(stepped.r.pc, code_at + 2 * (code.size()));
-    ASSERT_GT(n, 300u);
-    core68k::core whole = start();
-    EXPECT_EQ(core68k::run(whole, 100000), core68k::vec_trap0);
-    same(whole, stepped, "whole");
-    for (uint64_t limit = 1; limit < n; limit += 7) {
-        core68k::core cut = start(), steps = start();
-        EXPECT_EQ(core68k::run(cut, limit), core68k::vec_none);
-        for (uint64_t k = 0; k < limit; ++k) core68k::step(steps);
-        same(cut, steps, "after " + std::to_string(limit));
-        EXPECT_EQ(core68k::run(cut, 100000), core68k::vec_trap0);   // and on to the end
-        same(cut, stepped, "on from " + std::to_string(limit));
-    }
+    expect_runs_agree(start, code_at + 2 * uint32_t(code.size()), 7, stepped, n);
+    EXPECT_GT(n, 300u);
 }
 
 // Calls and returns run whole as the run loop runs them (a BSR keeps its
@@ -349,28 +361,11 @@ TEST(Core68k, CallsAndReturnsAgreeWithSingleStepsAndTheEngine) {
             c.r.a[7] = data_hi;
             return c;
         };
-        auto same = [](const core68k::core &a, const core68k::core &b, const std::string &what) {
-            EXPECT_EQ(std::memcmp(&a.r, &b.r, sizeof a.r), 0) << what;
-            EXPECT_EQ(a.insn_count, b.insn_count) << what;
-            EXPECT_EQ(a.cycles, b.cycles) << what;
-            EXPECT_EQ(a.words, b.words) << what;
-            EXPECT_TRUE(a.mem.bytes == b.mem.bytes) << what;
-        };
-        core68k::core stepped = start();
-        uint64_t n = 1;   // the trap
-        while (core68k::step(stepped) == core68k::vec_none) ++n;
-        ASSERT_EQ(stepped.r.pc, prog.stops_at);
-        core68k::core whole = start();
-        EXPECT_EQ(core68k::run(whole, 100000), core68k::vec_trap0);
-        same(whole, stepped, "whole");
-        for (uint64_t limit = 1; limit < n; limit += 3) {
-            core68k::core cut = start(), steps = start();
-            EXPECT_EQ(core68k::run(cut, limit), core68k::vec_none);
-            for (uint64_t k = 0; k < limit; ++k) core68k::step(steps);
-            same(cut, steps, "after " + std::to_string(limit));
-            EXPECT_EQ(core68k::run(cut, 100000), core68k::vec_trap0);
-            same(cut, stepped, "on from " + std::to_string(limit));
-        }
+        core68k::core stepped;
+        uint64_t n = 0;
+        expect_runs_agree(start, prog.stops_at, 3, stepped, n);
+        if (::testing::Test::HasFatalFailure())
+            return;
 
         engine &e = the_engine();
         core68k::core c = start();
