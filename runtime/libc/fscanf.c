@@ -3,15 +3,10 @@
 #include "scan.h"
 int fscanf(FILE *f, const char *fmt, ...)
 {
-    struct __src k;
     va_list ap;
     int n;
-    k.f = f;
-    k.s = NULL;
-    k.n = 0;
-    k.ldstore = 0;
     va_start(ap, fmt);
-    n = __scan(&k, fmt, ap);
+    n = __vscan(f, NULL, fmt, ap, 0);
     va_end(ap);
     return n;
 }

@@ -300,3 +300,13 @@ int __scan(struct __src *k, const char *fmt, va_list ap)
     }
     return assigned;
 }
+
+int __vscan(FILE *f, const char *s, const char *fmt, va_list ap, void (*ldstore)(void *p, double d))
+{
+    struct __src k;
+    k.f = f;
+    k.s = (const unsigned char *)s;
+    k.n = 0;
+    k.ldstore = ldstore;
+    return __scan(&k, fmt, ap);
+}

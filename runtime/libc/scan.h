@@ -10,3 +10,6 @@ struct __src {
 };
 void __ldstore(void *p, double d);
 int __scan(struct __src *k, const char *fmt, va_list ap);
+/* The scanf family's one entry: from the stream f, or the string s when f
+   is null; ldstore as in struct __src. */
+int __vscan(FILE *f, const char *s, const char *fmt, va_list ap, void (*ldstore)(void *p, double d));
